@@ -1,0 +1,8 @@
+#include "app/app.h"
+
+int main(int argc, char **argv)
+{
+    App app(argc, argv);
+    app.lateStartUp();
+    return app.exec();
+}
