@@ -78,12 +78,11 @@ void refreshEditItems(QMenu *menu)
     auto *rich = qobject_cast<QTextEdit *>(focus);
     auto *plain = qobject_cast<QPlainTextEdit *>(focus);
     const bool text = line || rich || plain;
-    const bool readOnly = line ? line->isReadOnly()
-                          : rich ? rich->isReadOnly()
-                          : plain ? plain->isReadOnly() : true;
-    const bool selection = line ? line->hasSelectedText()
-                           : rich ? rich->textCursor().hasSelection()
-                           : plain ? plain->textCursor().hasSelection() : false;
+    const bool readOnly = line ? line->isReadOnly() : rich ? rich->isReadOnly() : plain ? plain->isReadOnly() : true;
+    const bool selection = line    ? line->hasSelectedText()
+                           : rich  ? rich->textCursor().hasSelection()
+                           : plain ? plain->textCursor().hasSelection()
+                                   : false;
     for (QAction *a : menu->actions()) {
         const QString n = a->objectName();
         if (n == u"EditUndo")
@@ -140,6 +139,8 @@ QMenuBar *buildBar(const char *barName, std::initializer_list<MenuDef> defs, QWi
 
 } // namespace
 
+// The two bars read as their tables: one item a line.
+// clang-format off
 QMenuBar *buildMenuBar1(QWidget *parent)
 {
     return buildBar("MenuBar1",
@@ -186,6 +187,7 @@ QMenuBar *buildMenuBar2(QWidget *parent)
                     },
                     parent);
 }
+// clang-format on
 
 void setAppHandler(const QString &itemName, Handler handler)
 {
@@ -228,24 +230,38 @@ void performEdit(const QString &itemName)
     QWidget *focus = QApplication::focusWidget();
     if (auto *line = qobject_cast<QLineEdit *>(focus)) {
         const bool ro = line->isReadOnly();
-        if (itemName == u"EditCopy") line->copy();
-        else if (itemName == u"EditSelectAll") line->selectAll();
-        else if (ro) return;
-        else if (itemName == u"EditUndo") line->undo();
-        else if (itemName == u"EditCut") line->cut();
-        else if (itemName == u"EditPaste") line->paste();
-        else if (itemName == u"EditClear") line->del();
+        if (itemName == u"EditCopy")
+            line->copy();
+        else if (itemName == u"EditSelectAll")
+            line->selectAll();
+        else if (ro)
+            return;
+        else if (itemName == u"EditUndo")
+            line->undo();
+        else if (itemName == u"EditCut")
+            line->cut();
+        else if (itemName == u"EditPaste")
+            line->paste();
+        else if (itemName == u"EditClear")
+            line->del();
         return;
     }
     auto editText = [&](auto *edit) {
         const bool ro = edit->isReadOnly();
-        if (itemName == u"EditCopy") edit->copy();
-        else if (itemName == u"EditSelectAll") edit->selectAll();
-        else if (ro) return;
-        else if (itemName == u"EditUndo") edit->undo();
-        else if (itemName == u"EditCut") edit->cut();
-        else if (itemName == u"EditPaste") edit->paste();
-        else if (itemName == u"EditClear") edit->textCursor().removeSelectedText();
+        if (itemName == u"EditCopy")
+            edit->copy();
+        else if (itemName == u"EditSelectAll")
+            edit->selectAll();
+        else if (ro)
+            return;
+        else if (itemName == u"EditUndo")
+            edit->undo();
+        else if (itemName == u"EditCut")
+            edit->cut();
+        else if (itemName == u"EditPaste")
+            edit->paste();
+        else if (itemName == u"EditClear")
+            edit->textCursor().removeSelectedText();
     };
     if (auto *rich = qobject_cast<QTextEdit *>(focus))
         editText(rich);

@@ -3,8 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
-#include <QShortcut>
 #include <QPalette>
+#include <QShortcut>
 #include <QWidget>
 
 namespace ui {
@@ -15,9 +15,9 @@ void installFontSubstitutions()
     if (done)
         return;
     done = true;
-    QFont::insertSubstitutions(QStringLiteral("Helvetica Neue"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                                QStringLiteral("Helvetica")});
+    QFont::insertSubstitutions(
+        QStringLiteral("Helvetica Neue"),
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica")});
     QFont::insertSubstitutions(QStringLiteral("Arial"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Helvetica")});
     QFont::insertSubstitutions(QStringLiteral("Courier"),

@@ -76,9 +76,12 @@ struct MoneyButton {
 const MoneyButton &moneyButton(int n) // n = 9 … 15
 {
     static const MoneyButton buttons[7] = {
-        {19, "$5", 10, 500, "Five dollar bill", 'F'}, {73, "$1", 10, 100, "One dollar bill", 'D'},
-        {126, "$.50", 3, 50, "Half dollar", 'H'},     {181, "$.25", 3, 25, "Quarter", 'Q'},
-        {235, "$.10", 3, 10, "Dime", 'M'},            {289, "$.05", 3, 5, "Nickel", 'K'},
+        {19, "$5", 10, 500, "Five dollar bill", 'F'},
+        {73, "$1", 10, 100, "One dollar bill", 'D'},
+        {126, "$.50", 3, 50, "Half dollar", 'H'},
+        {181, "$.25", 3, 25, "Quarter", 'Q'},
+        {235, "$.10", 3, 10, "Dime", 'M'},
+        {289, "$.05", 3, 5, "Nickel", 'K'},
         {342, "$.01", 3, 1, "Penny", 'P'},
     };
     return buttons[n - 9];
@@ -357,8 +360,8 @@ void GUI::buildControls(QWidget *content)
 
     addLabel(content, "StaticText3", {76, 71, 51, 53}, QStringLiteral("Z"), helvetica(50), Qt::AlignLeft, logoRed);
     addLabel(content, "StaticText4", {128, 71, 51, 53}, QStringLiteral("U"), helvetica(50), Qt::AlignLeft, logoRed);
-    StaticText5 = addLabel(content, "StaticText5", {322, 144, 177, 20},
-                           QStringLiteral("Total includes 5% State tax."), helvetica(12));
+    StaticText5 = addLabel(content, "StaticText5", {322, 144, 177, 20}, QStringLiteral("Total includes 5% State tax."),
+                           helvetica(12));
     StaticText5->hide();
 
     for (int n = 1; n <= 8; ++n)
@@ -385,13 +388,12 @@ void GUI::buildControls(QWidget *content)
     connect(RadioButton1, &QRadioButton::clicked, this, &GUI::RadioButton1_Action);
     connect(RadioButton2, &QRadioButton::clicked, this, &GUI::RadioButton2_Action);
 
-    addLabel(content, "StaticText13", {172, 71, 51, 53}, QStringLiteral("P"), helvetica(50), Qt::AlignLeft,
-             logoRed);
+    addLabel(content, "StaticText13", {172, 71, 51, 53}, QStringLiteral("P"), helvetica(50), Qt::AlignLeft, logoRed);
     addLabel(content, "StaticText14", {189, 128, 86, 20}, QStringLiteral("Price in Cents"), systemFont(12));
     for (int n = 1; n <= 8; ++n)
-        quantityFields[n - 1] = addField(content, QStringLiteral("EditField%1").arg(n + 9),
-                                         {84, itemRow(n).quantityTop, 23, 22}, QStringLiteral("0"),
-                                         helvetica(12, false));
+        quantityFields[n - 1] =
+            addField(content, QStringLiteral("EditField%1").arg(n + 9), {84, itemRow(n).quantityTop, 23, 22},
+                     QStringLiteral("0"), helvetica(12, false));
     addLabel(content, "StaticText15", {70, 128, 86, 20}, QStringLiteral("Quantity"), systemFont(12));
 
     Kagi1 = new QPushButton(QStringLiteral("Support Bramblecroft"), content);

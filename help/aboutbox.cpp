@@ -16,8 +16,8 @@ namespace {
 
 QPointer<AboutBox> theBox;
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, QRect geometry,
-              const QFont &font, Qt::Alignment alignment)
+QLabel *label(QWidget *parent, const char *name, const QString &text, QRect geometry, const QFont &font,
+              Qt::Alignment alignment)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -55,8 +55,7 @@ AboutBox::AboutBox()
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About..."));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(264, 258);
     ui::paintBackground(this);

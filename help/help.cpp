@@ -17,27 +17,27 @@ QPointer<Help> theHelp;
 
 QString Help::helpText()
 {
-    static const QString text = QStringLiteral(
-        "You are manager of Zingaroo, a popular fast food restaurant with a drivethrough."
-        "\r\r"
-        "As manager, you get to set the prices and decide when to have a 20% off sale.  "
-        "Prices are managed in the Prices window, accessed from the menu bar.  "
-        "To change an item's regular price, double-click on a cell and enter the price in "
-        "cents (no decimal).  Sale prices are calculated automatically.  "
-        "Prices are saved between sessions."
-        "\r\r"
-        "Sound is supported.  You can turn off the sound from the Menu bar."
-        "\r\r"
-        "The main window keeps track of what is ordered and the subtotal.  "
-        "When the order is completed, click Total and a 5% tax is added.  "
-        "If the customer changes his mind after an order is started, click on the small "
-        "buttons to the left of each item to reduce the quantity of that item by one."
-        "\r\r"
-        "After the order is taken and a total is calculated, enter the cash amount given by "
-        "the customer and the change will be calculated."
-        "\r\r"
-        "Besides just having fun with the point-of-sale application, children can learn how "
-        "to make change.");
+    static const QString text =
+        QStringLiteral("You are manager of Zingaroo, a popular fast food restaurant with a drivethrough."
+                       "\r\r"
+                       "As manager, you get to set the prices and decide when to have a 20% off sale.  "
+                       "Prices are managed in the Prices window, accessed from the menu bar.  "
+                       "To change an item's regular price, double-click on a cell and enter the price in "
+                       "cents (no decimal).  Sale prices are calculated automatically.  "
+                       "Prices are saved between sessions."
+                       "\r\r"
+                       "Sound is supported.  You can turn off the sound from the Menu bar."
+                       "\r\r"
+                       "The main window keeps track of what is ordered and the subtotal.  "
+                       "When the order is completed, click Total and a 5% tax is added.  "
+                       "If the customer changes his mind after an order is started, click on the small "
+                       "buttons to the left of each item to reduce the quantity of that item by one."
+                       "\r\r"
+                       "After the order is taken and a total is calculated, enter the cash amount given by "
+                       "the customer and the change will be calculated."
+                       "\r\r"
+                       "Besides just having fun with the point-of-sale application, children can learn how "
+                       "to make change.");
     return text;
 }
 
@@ -45,8 +45,7 @@ Help::Help()
 {
     setObjectName(QStringLiteral("Help"));
     setWindowTitle(QStringLiteral("Help"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     ui::paintBackground(this);
 
@@ -137,18 +136,54 @@ QAction *Help::item(const char *name) const
     return menus::findItem(m_bar, QString::fromLatin1(name));
 }
 
-QAction *Help::FileMenu() const { return item("FileMenu"); }
-QAction *Help::FilePrintHelp() const { return item("FilePrintHelp"); }
-QAction *Help::FileQuit() const { return item("FileQuit"); }
-QAction *Help::EditMenu() const { return item("EditMenu"); }
-QAction *Help::EditUndo() const { return item("EditUndo"); }
-QAction *Help::EditSeparator1() const { return item("EditSeparator1"); }
-QAction *Help::EditCut() const { return item("EditCut"); }
-QAction *Help::EditCopy() const { return item("EditCopy"); }
-QAction *Help::EditPaste() const { return item("EditPaste"); }
-QAction *Help::EditClear() const { return item("EditClear"); }
-QAction *Help::EditSeparator2() const { return item("EditSeparator2"); }
-QAction *Help::EditSelectAll() const { return item("EditSelectAll"); }
+QAction *Help::FileMenu() const
+{
+    return item("FileMenu");
+}
+QAction *Help::FilePrintHelp() const
+{
+    return item("FilePrintHelp");
+}
+QAction *Help::FileQuit() const
+{
+    return item("FileQuit");
+}
+QAction *Help::EditMenu() const
+{
+    return item("EditMenu");
+}
+QAction *Help::EditUndo() const
+{
+    return item("EditUndo");
+}
+QAction *Help::EditSeparator1() const
+{
+    return item("EditSeparator1");
+}
+QAction *Help::EditCut() const
+{
+    return item("EditCut");
+}
+QAction *Help::EditCopy() const
+{
+    return item("EditCopy");
+}
+QAction *Help::EditPaste() const
+{
+    return item("EditPaste");
+}
+QAction *Help::EditClear() const
+{
+    return item("EditClear");
+}
+QAction *Help::EditSeparator2() const
+{
+    return item("EditSeparator2");
+}
+QAction *Help::EditSelectAll() const
+{
+    return item("EditSelectAll");
+}
 
 void showHelp()
 {

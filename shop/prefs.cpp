@@ -83,8 +83,7 @@ bool extractDirectives(const QString &path)
         const qsizetype blank = line.indexOf(u' ');
         if (blank < 0)
             continue;
-        gDirectives.append(directiveClass{line.mid(blank + 1).toString(),
-                                          line.mid(1, blank - 1).toString().toLower()});
+        gDirectives.append(directiveClass{line.mid(blank + 1).toString(), line.mid(1, blank - 1).toString().toLower()});
     }
     return true;
 }
@@ -133,8 +132,8 @@ bool savePrefs()
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QString text;
-    text += QStringLiteral("#Window1Position %1,%2\n")
-                .arg(shop::decimalText(Window1Top), shop::decimalText(Window1Left));
+    text +=
+        QStringLiteral("#Window1Position %1,%2\n").arg(shop::decimalText(Window1Top), shop::decimalText(Window1Left));
     for (const auto &info : shop::items)
         text += QStringLiteral("#Item%1 ").arg(info.number) + item(info.number) + u'\n';
     text += QStringLiteral("#SoundFlag ") + SoundFlag + u'\n';

@@ -77,11 +77,10 @@ QString moneyText(double dollars)
     const double limit = 9.0e16;
     const double cents = std::clamp(dollars * 100.0, -limit, limit);
     const long long whole = std::llround(cents);
-    const unsigned long long magnitude = whole < 0 ? 0ULL - static_cast<unsigned long long>(whole)
-                                                   : static_cast<unsigned long long>(whole);
-    QString text = QStringLiteral("$%1.%2")
-                       .arg(magnitude / 100)
-                       .arg(static_cast<int>(magnitude % 100), 2, 10, QLatin1Char('0'));
+    const unsigned long long magnitude =
+        whole < 0 ? 0ULL - static_cast<unsigned long long>(whole) : static_cast<unsigned long long>(whole);
+    QString text =
+        QStringLiteral("$%1.%2").arg(magnitude / 100).arg(static_cast<int>(magnitude % 100), 2, 10, QLatin1Char('0'));
     if (whole < 0)
         text.prepend(u'-');
     return text;

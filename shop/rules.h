@@ -14,8 +14,14 @@ struct ItemInfo {
 };
 
 inline constexpr std::array<ItemInfo, 8> items{{
-    {1, "Burger", "15"}, {2, "Fries", "10"}, {3, "Soda", "5"}, {4, "Shake", "15"},
-    {5, "Split", "25"},  {6, "Cookie", "5"}, {7, "Toy", "10"}, {8, "Surprise", "10"},
+    {1, "Burger", "15"},
+    {2, "Fries", "10"},
+    {3, "Soda", "5"},
+    {4, "Shake", "15"},
+    {5, "Split", "25"},
+    {6, "Cookie", "5"},
+    {7, "Toy", "10"},
+    {8, "Surprise", "10"},
 }};
 
 // The value of a text: optional leading blanks, an optional sign, then the

@@ -8,8 +8,7 @@ namespace prefModule {
 
 QString &item(int n)
 {
-    static const std::array<QString *, 8> all{&Item1, &Item2, &Item3, &Item4,
-                                              &Item5, &Item6, &Item7, &Item8};
+    static const std::array<QString *, 8> all{&Item1, &Item2, &Item3, &Item4, &Item5, &Item6, &Item7, &Item8};
     Q_ASSERT(n >= 1 && n <= 8);
     return *all[static_cast<size_t>(n - 1)];
 }

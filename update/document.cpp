@@ -54,8 +54,7 @@ bool versionMatches(const QString &published, int major, int minor, int bug)
 
 bool versionMatches(const QString &published)
 {
-    return versionMatches(published, buildinfo::majorVersion, buildinfo::minorVersion,
-                          buildinfo::bugVersion);
+    return versionMatches(published, buildinfo::majorVersion, buildinfo::minorVersion, buildinfo::bugVersion);
 }
 
 bool isFreeUpgrade(const QString &freeValue)
@@ -71,8 +70,7 @@ UpdateInfo readDocument(const QString &content)
     info.free = isFreeUpgrade(returnValue(content, QStringLiteral("Free")));
     // An error page or a cut-off document has no version to compare; reading
     // it anyway would offer an "upgrade" to whatever text lies about.
-    info.readable = hasElement(content, QStringLiteral("CurrentVersion"))
-                    && !info.version.trimmed().isEmpty();
+    info.readable = hasElement(content, QStringLiteral("CurrentVersion")) && !info.version.trimmed().isEmpty();
     return info;
 }
 
@@ -81,12 +79,10 @@ QString upgradeMessage(const QString &newVersion, const QString &ownVersion, boo
     QString text = QStringLiteral("Version ") + newVersion + QStringLiteral(" is now available. ")
                    + QStringLiteral("(You are using version ") + ownVersion + QStringLiteral(".) ");
     if (free)
-        text += QStringLiteral("This is a free upgrade. ")
-                + QStringLiteral("Would you like to automatically download ")
+        text += QStringLiteral("This is a free upgrade. ") + QStringLiteral("Would you like to automatically download ")
                 + QStringLiteral("this update (using your web browser)?");
     else
-        text += QStringLiteral("This is a paid upgrade. ")
-                + QStringLiteral("Would you like to automatically download ")
+        text += QStringLiteral("This is a paid upgrade. ") + QStringLiteral("Would you like to automatically download ")
                 + QStringLiteral("the trial version (using your web browser)?");
     return text;
 }

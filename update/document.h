@@ -44,13 +44,11 @@ UpdateInfo readDocument(const QString &content);
 // The texts of the Update window and its boxes.
 inline constexpr const char *checkingText = "Checking for updates...";
 inline constexpr const char *currentLabelText = "This version is current.";
-inline constexpr const char *currentBoxText =
-    "You are using the current version. No update is available.";
+inline constexpr const char *currentBoxText = "You are using the current version. No update is available.";
 inline constexpr const char *upgradeTitle = "New version available!";
 inline constexpr const char *goToWebsiteCaption = "Go to Website";
-inline constexpr const char *unreadableText =
-    "The update information from the website could not be read. "
-    "Please try again later.";
+inline constexpr const char *unreadableText = "The update information from the website could not be read. "
+                                              "Please try again later.";
 
 // The upgrade dialog's message for a published version, given the program's
 // own short version text.

@@ -68,9 +68,9 @@ public:
         return answers.isEmpty() ? UpgradeChoice::Cancel : answers.takeFirst();
     }
 
-    QStringList log;                 // "beep", "message: …", "upgrade: …" in order
+    QStringList log; // "beep", "message: …", "upgrade: …" in order
     QList<UpgradeQuestion> questions;
-    QList<UpgradeChoice> answers;    // scripted answers of the upgrade dialog
+    QList<UpgradeChoice> answers;     // scripted answers of the upgrade dialog
     std::function<void()> whileShown; // runs as each prompt would be on screen
 };
 

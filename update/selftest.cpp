@@ -26,8 +26,8 @@ selfTest *selfTest::existing()
 }
 
 selfTest::selfTest()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("selfTest"));
     setWindowTitle(QStringLiteral("Self Test"));

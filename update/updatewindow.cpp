@@ -38,9 +38,8 @@ void setDocumentUrl(const QUrl &url)
 } // namespace update
 
 updateWindow::updateWindow(const QUrl &documentUrl, QWidget *parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                  | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       m_url(documentUrl)
 {
     setObjectName(QStringLiteral("updateWindow"));
@@ -144,8 +143,7 @@ void updateWindow::followRedirect(int status, const QUrl &target)
 {
     const QUrl to = m_at.resolved(target);
     const bool sameHost = to.host().compare(m_at.host(), Qt::CaseInsensitive) == 0;
-    const bool noDowngrade = to.scheme() == m_at.scheme()
-                             || (m_at.scheme() == u"http" && to.scheme() == u"https");
+    const bool noDowngrade = to.scheme() == m_at.scheme() || (m_at.scheme() == u"http" && to.scheme() == u"https");
     if (!sameHost || !noDowngrade) {
         // Not followed: the redirect's own status is the answer, an error.
         hp_Error(status);
@@ -237,8 +235,8 @@ void updateWindow::PushButton1_Action()
     closeWindow();
 }
 
-void updateWindow::askUpgrade(const QString &newVersion, const QString &description,
-                              const QString &downloadAddress, bool free)
+void updateWindow::askUpgrade(const QString &newVersion, const QString &description, const QString &downloadAddress,
+                              bool free)
 {
     const update::UpgradeQuestion question{QString::fromLatin1(update::upgradeTitle),
                                            update::upgradeMessage(newVersion, free), description};

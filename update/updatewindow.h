@@ -45,13 +45,12 @@ public:
 
     // Starts the check; runs once, when the window is first shown.
     void Event_Open();
-    void hp_PageReceived(const QUrl &url, int httpStatus,
-                         const QList<QNetworkReply::RawHeaderPair> &headers, const QString &content);
+    void hp_PageReceived(const QUrl &url, int httpStatus, const QList<QNetworkReply::RawHeaderPair> &headers,
+                         const QString &content);
     void hp_Error(qint64 code);
     // Cancel.
     void PushButton1_Action();
-    void askUpgrade(const QString &newVersion, const QString &description,
-                    const QString &downloadAddress, bool free);
+    void askUpgrade(const QString &newVersion, const QString &description, const QString &downloadAddress, bool free);
 
     // Whether a request is still in progress.
     bool isChecking() const { return !m_reply.isNull(); }

@@ -6,6 +6,7 @@
 
 namespace voice {
 
+// clang-format off
 enum class Clip {
     SndOne, SndTwo, SndThree, SndFour, SndFive, SndSix, SndSeven, SndEight, SndNine, SndTen,
     SndEleven, SndTwelve, SndThirteen, SndFourteen, SndFifteen, SndSixteen, SndSeventeen,
@@ -14,6 +15,7 @@ enum class Clip {
     SndAnythingElse, SndIsThatAll, SndEverything, SndWhatElse, SndOrder,
     PerfectThankYouVeryMuch, YourChangeIs,
 };
+// clang-format on
 
 inline constexpr int clipCount = 40;
 

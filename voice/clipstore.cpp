@@ -27,8 +27,7 @@ quint16 le16(const char *p)
 // A clip file larger than this is not a voice clip; it is left unread.
 constexpr qint64 maxClipFileBytes = 16 * 1024 * 1024;
 
-struct Slot
-{
+struct Slot {
     bool tried = false;
     std::unique_ptr<Sound> sound;
 };
@@ -87,8 +86,8 @@ bool decodeWav(const QByteArray &file, Sound &out)
         }
         pos = body + len + (len & 1);
     }
-    if (!haveFormat || !data || (channels != 1 && channels != 2) || (bits != 8 && bits != 16)
-        || rate < 1000 || rate > 384000)
+    if (!haveFormat || !data || (channels != 1 && channels != 2) || (bits != 8 && bits != 16) || rate < 1000
+        || rate > 384000)
         return false;
 
     const int bytesPerSample = bits / 8;

@@ -210,8 +210,8 @@ private:
         m_stream = nullptr;
     }
 
-    QPointer<QAudioSink> m_sink;     // child of the application; gone with it
-    QPointer<ClipStream> m_stream;   // child of m_sink
+    QPointer<QAudioSink> m_sink;   // child of the application; gone with it
+    QPointer<ClipStream> m_stream; // child of m_sink
     QTimer m_idle;
     bool m_idleConnected = false;
 };

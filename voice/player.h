@@ -24,7 +24,10 @@ SoundPlayer &player();
 void setPlayer(SoundPlayer *player);
 
 // Plays one clip with the installed player.
-inline void playAndWait(Clip clip) { player().playAndWait(clip); }
+inline void playAndWait(Clip clip)
+{
+    player().playAndWait(clip);
+}
 
 // A player that only records what it was asked to say.
 class RecordingPlayer : public SoundPlayer
@@ -39,8 +42,7 @@ public:
 
 // A clip's samples as the audio output takes them: mono, signed 16-bit,
 // little-endian, at sampleRate.
-struct Sound
-{
+struct Sound {
     static constexpr int sampleRate = 16000;
     QByteArray pcm;
     qint64 durationMs() const { return pcm.size() / 2 * 1000 / sampleRate; }

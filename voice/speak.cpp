@@ -6,11 +6,10 @@
 namespace voice {
 
 namespace {
-constexpr Clip units[] = {Clip::SndOne,      Clip::SndTwo,       Clip::SndThree,    Clip::SndFour,
-                          Clip::SndFive,     Clip::SndSix,       Clip::SndSeven,    Clip::SndEight,
-                          Clip::SndNine,     Clip::SndTen,       Clip::SndEleven,   Clip::SndTwelve,
-                          Clip::SndThirteen, Clip::SndFourteen,  Clip::SndFifteen,  Clip::SndSixteen,
-                          Clip::SndSeventeen, Clip::SndEighteen, Clip::SndNineteen};
+constexpr Clip units[] = {Clip::SndOne,     Clip::SndTwo,       Clip::SndThree,    Clip::SndFour,     Clip::SndFive,
+                          Clip::SndSix,     Clip::SndSeven,     Clip::SndEight,    Clip::SndNine,     Clip::SndTen,
+                          Clip::SndEleven,  Clip::SndTwelve,    Clip::SndThirteen, Clip::SndFourteen, Clip::SndFifteen,
+                          Clip::SndSixteen, Clip::SndSeventeen, Clip::SndEighteen, Clip::SndNineteen};
 constexpr Clip tensClips[] = {Clip::SndTwenty, Clip::SndThirty,  Clip::SndForty,  Clip::SndFifty,
                               Clip::SndSixty,  Clip::SndSeventy, Clip::SndEighty, Clip::SndNinety};
 } // namespace

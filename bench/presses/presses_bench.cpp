@@ -105,8 +105,12 @@ Figures measure(GUI &gui, const Kind &kind, int count)
     const double first = double(ns.front()) / 1000.0;
     std::sort(ns.begin(), ns.end());
     std::sort(cpu.begin(), cpu.end());
-    return {first, percentileUs(ns, 50), percentileUs(ns, 95), double(ns.back()) / 1000.0,
-            percentileUs(cpu, 95), double(cpu.back()) / 1000.0};
+    return {first,
+            percentileUs(ns, 50),
+            percentileUs(ns, 95),
+            double(ns.back()) / 1000.0,
+            percentileUs(cpu, 95),
+            double(cpu.back()) / 1000.0};
 }
 
 // Whether what the window shows (its flushed contents) right after the last
@@ -185,20 +189,32 @@ int main(int argc, char **argv)
     // Each press has something new to show: a Total after another item, an OK
     // after another coin.
     const Kind kinds[] = {
-        {"item", [](GUI &g) { g.BevelButton11_Action(); }, {},
-         [](GUI &g, int i) { g.BevelButton_Action(1 + i % 8); }},
-        {"-1", [count](GUI &g) { for (int i = 0; i < count; ++i) g.BevelButton_Action(1 + i % 8); }, {},
+        {"item", [](GUI &g) { g.BevelButton11_Action(); }, {}, [](GUI &g, int i) { g.BevelButton_Action(1 + i % 8); }},
+        {"-1",
+         [count](GUI &g) {
+             for (int i = 0; i < count; ++i)
+                 g.BevelButton_Action(1 + i % 8);
+         },
+         {},
          [](GUI &g, int i) { g.Canvas_MouseDown(1 + i % 8, 10, 10); }},
-        {"money", [](GUI &g) { g.BevelButton11_Action(); g.BevelButton_Action(5); g.BevelButton9_Action(); }, {},
+        {"money",
+         [](GUI &g) {
+             g.BevelButton11_Action();
+             g.BevelButton_Action(5);
+             g.BevelButton9_Action();
+         },
+         {},
          [](GUI &g, int i) { g.Canvas_MouseDown(9 + i % 7, 22, 22); }},
-        {"Total", [](GUI &g) { g.BevelButton11_Action(); },
-         [](GUI &g, int i) { g.BevelButton_Action(1 + i % 8); },
+        {"Total", [](GUI &g) { g.BevelButton11_Action(); }, [](GUI &g, int i) { g.BevelButton_Action(1 + i % 8); },
          [](GUI &g, int) { g.BevelButton9_Action(); }},
-        {"OK", [](GUI &g) { g.BevelButton11_Action(); g.BevelButton_Action(5); g.BevelButton9_Action(); },
-         [](GUI &g, int i) { g.Canvas_MouseDown(9 + i % 7, 22, 22); },
-         [](GUI &g, int) { g.OK_Action(); }},
-        {"Next Order", [](GUI &) {},
-         [](GUI &g, int i) { g.BevelButton_Action(1 + i % 8); },
+        {"OK",
+         [](GUI &g) {
+             g.BevelButton11_Action();
+             g.BevelButton_Action(5);
+             g.BevelButton9_Action();
+         },
+         [](GUI &g, int i) { g.Canvas_MouseDown(9 + i % 7, 22, 22); }, [](GUI &g, int) { g.OK_Action(); }},
+        {"Next Order", [](GUI &) {}, [](GUI &g, int i) { g.BevelButton_Action(1 + i % 8); },
          [](GUI &g, int) { g.BevelButton11_Action(); }},
     };
 
@@ -218,8 +234,8 @@ int main(int argc, char **argv)
             verdict = f.cpuMaxUs <= targetUs ? "met in CPU; wall max waited for the CPU" : "MISSED";
             waited = waited || f.cpuMaxUs <= targetUs;
         }
-        std::printf("  %-10s %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f  %-6s %s\n", kind.name, f.firstUs, f.medianUs,
-                    f.p95Us, f.maxUs, f.cpuP95Us, f.cpuMaxUs, shownMatchesRender(*gui), verdict);
+        std::printf("  %-10s %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f  %-6s %s\n", kind.name, f.firstUs, f.medianUs, f.p95Us,
+                    f.maxUs, f.cpuP95Us, f.cpuMaxUs, shownMatchesRender(*gui), verdict);
     }
     std::printf("  clips asked for with sound off: %lld\n", static_cast<long long>(silent.heard.size()));
 
@@ -243,8 +259,8 @@ int main(int argc, char **argv)
     }
     app._SoundSoundOff_Action();
     voice::setPlayer(&silent);
-    std::printf("  sound on, %d presses of each kind: the screen was up to date when %d of %d clips started\n",
-                checked, witness.clips - witness.stale, witness.clips);
+    std::printf("  sound on, %d presses of each kind: the screen was up to date when %d of %d clips started\n", checked,
+                witness.clips - witness.stale, witness.clips);
     if (waited)
         std::printf("  (a wall time over 2 ms whose CPU time is under it is the thread waiting for a busy machine)\n");
 

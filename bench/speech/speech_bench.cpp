@@ -11,8 +11,8 @@
 
 #include <QApplication>
 #include <QAudioDevice>
-#include <QMediaDevices>
 #include <QEventLoop>
+#include <QMediaDevices>
 #include <QTest>
 #include <QTimer>
 
@@ -26,8 +26,7 @@ double cpuMs()
 {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0
-           + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 
 double median(QVector<double> v)
@@ -38,13 +37,12 @@ double median(QVector<double> v)
     return v[v.size() / 2];
 }
 
-struct Run
-{
+struct Run {
     double firstSoundMs = -1; // call to the first sound of the first clip
     double maxGapMs = -1;     // largest silence added between two clips
     double totalGapMs = 0;
     double minMatch = 1;
-    double cpuPercent = 0;   // of one core, during the call
+    double cpuPercent = 0; // of one core, during the call
     double callMs = 0;
 };
 
@@ -145,8 +143,7 @@ int main(int argc, char **argv)
         const double c1 = cpuMs();
         const double t1 = double(clock.nsecsElapsed()) / 1e6;
         cpu.append(100.0 * (c1 - c0) / std::max(1.0, t1 - t0));
-        std::printf("run %d without recorder: CPU %.1f %% of a core over %.0f ms\n", r + 1,
-                    cpu.last(), t1 - t0);
+        std::printf("run %d without recorder: CPU %.1f %% of a core over %.0f ms\n", r + 1, cpu.last(), t1 - t0);
     }
 
     // Idle: the output should have been let go; the program should use no CPU.
@@ -167,8 +164,8 @@ int main(int argc, char **argv)
         first.append(r.firstSoundMs);
         gap.append(r.maxGapMs);
     }
-    std::printf("\n$12.34 with \"please\" (%d clips, %.0f ms of clips), median of %d runs:\n",
-                int(clips.size()), clipsMs, int(results.size()));
+    std::printf("\n$12.34 with \"please\" (%d clips, %.0f ms of clips), median of %d runs:\n", int(clips.size()),
+                clipsMs, int(results.size()));
     std::printf("  added gap between clips (largest): %.1f ms   (target <= 10 ms)\n", median(gap));
     std::printf("  call to first sound:               %.1f ms   (target <= 50 ms)\n", median(first));
     std::printf("  CPU while speaking:                %.1f %% of one core   (target < 3 %%)\n", median(cpu));

@@ -71,23 +71,22 @@ private slots:
     {
         std::unique_ptr<QMenuBar> bar1(menus::buildMenuBar1());
         QCOMPARE(bar1->objectName(), QStringLiteral("MenuBar1"));
-        QCOMPARE(describe(bar1.get()),
-                 QStringLiteral(
-                     "&File [FileMenu]: Print Help [FilePrintHelp] Ctrl+P; Quit [FileQuit] Ctrl+Q\n"
-                     "&Edit [EditMenu]: &Undo [EditUndo] Ctrl+Z; - [UntitledMenu0]; Cu&t [EditCut] Ctrl+X; "
-                     "&Copy [EditCopy] Ctrl+C; &Paste [EditPaste] Ctrl+V; Clear [EditClear]\n"
-                     "Sound [SoundMenu]: Sound On [SoundSoundOn] (check); Sound Off [SoundSoundOff] (check)\n"
-                     "Prices [PricesMenu]: Show Prices [PricesShow]\n"
-                     "Check for Update [CheckforUpdateMenu]: Check Now [CheckforUpdateCheckNow]\n"
-                     "ZUP Help [HelpMenu]: Show Help [HelpShow]; About... [AppleAbout]"));
+        QCOMPARE(
+            describe(bar1.get()),
+            QStringLiteral("&File [FileMenu]: Print Help [FilePrintHelp] Ctrl+P; Quit [FileQuit] Ctrl+Q\n"
+                           "&Edit [EditMenu]: &Undo [EditUndo] Ctrl+Z; - [UntitledMenu0]; Cu&t [EditCut] Ctrl+X; "
+                           "&Copy [EditCopy] Ctrl+C; &Paste [EditPaste] Ctrl+V; Clear [EditClear]\n"
+                           "Sound [SoundMenu]: Sound On [SoundSoundOn] (check); Sound Off [SoundSoundOff] (check)\n"
+                           "Prices [PricesMenu]: Show Prices [PricesShow]\n"
+                           "Check for Update [CheckforUpdateMenu]: Check Now [CheckforUpdateCheckNow]\n"
+                           "ZUP Help [HelpMenu]: Show Help [HelpShow]; About... [AppleAbout]"));
         std::unique_ptr<QMenuBar> bar2(menus::buildMenuBar2());
         QCOMPARE(bar2->objectName(), QStringLiteral("MenuBar2"));
         QCOMPARE(describe(bar2.get()),
-                 QStringLiteral(
-                     "&File [FileMenu]: Print Help [FilePrintHelp] Ctrl+P; &Quit [FileQuit]\n"
-                     "&Edit [EditMenu]: &Undo [EditUndo] Ctrl+Z; - [EditSeparator1]; Cu&t [EditCut] Ctrl+X; "
-                     "&Copy [EditCopy] Ctrl+C; &Paste [EditPaste] Ctrl+V; &Delete [EditClear]; "
-                     "- [EditSeparator2]; Select &All [EditSelectAll] Ctrl+A"));
+                 QStringLiteral("&File [FileMenu]: Print Help [FilePrintHelp] Ctrl+P; &Quit [FileQuit]\n"
+                                "&Edit [EditMenu]: &Undo [EditUndo] Ctrl+Z; - [EditSeparator1]; Cu&t [EditCut] Ctrl+X; "
+                                "&Copy [EditCopy] Ctrl+C; &Paste [EditPaste] Ctrl+V; &Delete [EditClear]; "
+                                "- [EditSeparator2]; Select &All [EditSelectAll] Ctrl+A"));
     }
 
     void dispatchAsksTheWindowFirst()
@@ -135,8 +134,9 @@ private slots:
         menus::findItem(bar, QStringLiteral("PricesShow"))->trigger();
         menus::findItem(bar, QStringLiteral("PricesShow"))->trigger();
         const QWidgetList windows = QApplication::topLevelWidgets();
-        QCOMPARE(std::count_if(windows.cbegin(), windows.cend(),
-                               [](QWidget *w) { return w->objectName() == u"Prices"; }), 1);
+        QCOMPARE(
+            std::count_if(windows.cbegin(), windows.cend(), [](QWidget *w) { return w->objectName() == u"Prices"; }),
+            1);
         QCOMPARE(Prices::existing()->pos(), QPoint(320, 220));
         QVERIFY(Prices::existing()->isVisible());
     }

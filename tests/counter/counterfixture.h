@@ -39,8 +39,7 @@ inline void closeGame()
     delete GUI::instance();
 }
 
-template <typename T = QWidget>
-T *control(const QString &name)
+template <typename T = QWidget> T *control(const QString &name)
 {
     T *w = GUI::instance()->findChild<T *>(name);
     if (!w)

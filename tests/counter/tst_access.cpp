@@ -83,29 +83,52 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("value");
         const int button = QAccessible::Button, field = QAccessible::EditableText;
-        QTest::newRow("Burger") << "BevelButton1" << button << "Burger" << "";
-        QTest::newRow("Surprise") << "BevelButton8" << button << "Surprise" << "";
-        QTest::newRow("Total") << "BevelButton9" << button << "Total" << "";
-        QTest::newRow("Next Order") << "BevelButton11" << button << "Next Order" << "";
-        QTest::newRow("OK") << "OK" << button << "OK" << "";
-        QTest::newRow("-1 Burger") << "Canvas1" << button << "Remove one Burger" << "";
-        QTest::newRow("-1 Cookie") << "Canvas6" << button << "Remove one Cookie" << "";
-        QTest::newRow("-1 Surprise") << "Canvas8" << button << "Remove one Surprise" << "";
-        QTest::newRow("$5") << "Canvas9" << button << "Five dollar bill" << "";
-        QTest::newRow("$1") << "Canvas10" << button << "One dollar bill" << "";
-        QTest::newRow("$.50") << "Canvas11" << button << "Half dollar" << "";
-        QTest::newRow("$.25") << "Canvas12" << button << "Quarter" << "";
-        QTest::newRow("$.10") << "Canvas13" << button << "Dime" << "";
-        QTest::newRow("$.05") << "Canvas14" << button << "Nickel" << "";
-        QTest::newRow("$.01") << "Canvas15" << button << "Penny" << "";
-        QTest::newRow("amount due") << "EditField1" << field << "Amount due" << "$0.15";
-        QTest::newRow("Burger quantity") << "EditField10" << field << "Quantity of Burger" << "1";
-        QTest::newRow("Surprise quantity") << "EditField17" << field << "Quantity of Surprise" << "0";
-        QTest::newRow("Burger price") << "EditField2" << field << "Price of Burger in cents" << "15";
-        QTest::newRow("Toy price") << "EditField8" << field << "Price of Toy in cents" << "10";
-        QTest::newRow("amount paid") << "AmtPaid" << field << "Amount paid" << "$0.25";
-        QTest::newRow("change") << "Change" << field << "Change back" << "$0.10";
-        QTest::newRow("sale group") << "GroupBox1" << int(QAccessible::Grouping) << "20% Sale?" << "";
+        QTest::newRow("Burger") << "BevelButton1" << button << "Burger"
+                                << "";
+        QTest::newRow("Surprise") << "BevelButton8" << button << "Surprise"
+                                  << "";
+        QTest::newRow("Total") << "BevelButton9" << button << "Total"
+                               << "";
+        QTest::newRow("Next Order") << "BevelButton11" << button << "Next Order"
+                                    << "";
+        QTest::newRow("OK") << "OK" << button << "OK"
+                            << "";
+        QTest::newRow("-1 Burger") << "Canvas1" << button << "Remove one Burger"
+                                   << "";
+        QTest::newRow("-1 Cookie") << "Canvas6" << button << "Remove one Cookie"
+                                   << "";
+        QTest::newRow("-1 Surprise") << "Canvas8" << button << "Remove one Surprise"
+                                     << "";
+        QTest::newRow("$5") << "Canvas9" << button << "Five dollar bill"
+                            << "";
+        QTest::newRow("$1") << "Canvas10" << button << "One dollar bill"
+                            << "";
+        QTest::newRow("$.50") << "Canvas11" << button << "Half dollar"
+                              << "";
+        QTest::newRow("$.25") << "Canvas12" << button << "Quarter"
+                              << "";
+        QTest::newRow("$.10") << "Canvas13" << button << "Dime"
+                              << "";
+        QTest::newRow("$.05") << "Canvas14" << button << "Nickel"
+                              << "";
+        QTest::newRow("$.01") << "Canvas15" << button << "Penny"
+                              << "";
+        QTest::newRow("amount due") << "EditField1" << field << "Amount due"
+                                    << "$0.15";
+        QTest::newRow("Burger quantity") << "EditField10" << field << "Quantity of Burger"
+                                         << "1";
+        QTest::newRow("Surprise quantity") << "EditField17" << field << "Quantity of Surprise"
+                                           << "0";
+        QTest::newRow("Burger price") << "EditField2" << field << "Price of Burger in cents"
+                                      << "15";
+        QTest::newRow("Toy price") << "EditField8" << field << "Price of Toy in cents"
+                                   << "10";
+        QTest::newRow("amount paid") << "AmtPaid" << field << "Amount paid"
+                                     << "$0.25";
+        QTest::newRow("change") << "Change" << field << "Change back"
+                                << "$0.10";
+        QTest::newRow("sale group") << "GroupBox1" << int(QAccessible::Grouping) << "20% Sale?"
+                                    << "";
     }
     void namesRolesAndValues()
     {
@@ -131,8 +154,8 @@ private slots:
         showPrices();
         QVERIFY(QTest::qWaitForWindowExposed(Prices::existing()));
         QStringList unnamed;
-        for (QWidget *window : {static_cast<QWidget *>(GUI::instance()->centralWidget()),
-                                static_cast<QWidget *>(Prices::existing())}) {
+        for (QWidget *window :
+             {static_cast<QWidget *>(GUI::instance()->centralWidget()), static_cast<QWidget *>(Prices::existing())}) {
             const auto widgets = window->findChildren<QWidget *>();
             for (QWidget *w : widgets) {
                 QAccessibleInterface *iface = accessible(w);
@@ -199,8 +222,7 @@ private slots:
         QVERIFY(okEnabled());
 
         QAccessibleActionInterface *minusSoda = accessible(control("Canvas3"))->actionInterface();
-        QCOMPARE(minusSoda->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
-                 QStringList{"Shift+3"});
+        QCOMPARE(minusSoda->keyBindingsForAction(QAccessibleActionInterface::pressAction()), QStringList{"Shift+3"});
         minusSoda->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(text("EditField12"), QStringLiteral("0"));
         QCOMPARE(text("EditField1"), QStringLiteral("$0.00"));
@@ -213,8 +235,8 @@ private slots:
         QTest::addColumn<QString>("control");
         for (int n = 1; n <= 8; ++n) {
             QTest::addRow("item %d", n) << QKeySequence(Qt::Key_0 + n) << QStringLiteral("BevelButton%1").arg(n);
-            QTest::addRow("remove %d", n) << QKeySequence(Qt::SHIFT | Qt::Key(Qt::Key_0 + n))
-                                          << QStringLiteral("Canvas%1").arg(n);
+            QTest::addRow("remove %d", n)
+                << QKeySequence(Qt::SHIFT | Qt::Key(Qt::Key_0 + n)) << QStringLiteral("Canvas%1").arg(n);
         }
         QTest::newRow("Total") << QKeySequence(Qt::Key_T) << "BevelButton9";
         QTest::newRow("Next Order") << QKeySequence(Qt::Key_N) << "BevelButton11";

@@ -28,7 +28,8 @@ class TestCounter : public QObject
     // A whole preferences file with the Burger at the given price.
     static QByteArray prefsWith(const QByteArray &burger, const QByteArray &more = "#SoundFlag SoundOn\n")
     {
-        return "#Item1 " + burger + "\n#Item2 10\n#Item3 5\n#Item4 15\n#Item5 25\n#Item6 5\n#Item7 10\n#Item8 10\n" + more;
+        return "#Item1 " + burger + "\n#Item2 10\n#Item3 5\n#Item4 15\n#Item5 25\n#Item6 5\n#Item7 10\n#Item8 10\n"
+               + more;
     }
     void start(const QByteArray &prefsFile = {})
     {
@@ -170,8 +171,10 @@ private slots:
         QTest::addColumn<QStringList>("clips");
         QTest::newRow("40") << 40 << "$0.42" << QStringList{"SndForty", "SndTwo", "SndCents", "SndPlease"};
         QTest::newRow("45") << 45 << "$0.48" << QStringList{"SndForty", "SndEight", "SndCents", "SndPlease"};
-        QTest::newRow("100") << 100 << "$1.05" << QStringList{"SndOne", "SndDollars", "SndFive", "SndCents", "SndPlease"};
-        QTest::newRow("199") << 199 << "$2.09" << QStringList{"SndTwo", "SndDollars", "SndNine", "SndCents", "SndPlease"};
+        QTest::newRow("100") << 100 << "$1.05"
+                             << QStringList{"SndOne", "SndDollars", "SndFive", "SndCents", "SndPlease"};
+        QTest::newRow("199") << 199 << "$2.09"
+                             << QStringList{"SndTwo", "SndDollars", "SndNine", "SndCents", "SndPlease"};
         QTest::newRow("1") << 1 << "$0.02" << QStringList{"SndTwo", "SndCents", "SndPlease"};
         QTest::newRow("0") << 0 << "$0.00" << QStringList{};
     }
@@ -276,9 +279,8 @@ private slots:
                                      << QStringList{"PerfectThankYouVeryMuch"};
         QTest::newRow("exact $0.91") << prefsWith("91") << QStringList{"$.50", "$.25", "$.10", "$.05", "$.01"}
                                      << "$0.00" << QStringList{"PerfectThankYouVeryMuch"};
-        QTest::newRow("$3.00 with $18") << prefsWith("300")
-                                        << QStringList{"$5", "$5", "$5", "$1", "$1", "$1"} << "$15.00"
-                                        << QStringList{"YourChangeIs", "SndFifteen", "SndDollars"};
+        QTest::newRow("$3.00 with $18") << prefsWith("300") << QStringList{"$5", "$5", "$5", "$1", "$1", "$1"}
+                                        << "$15.00" << QStringList{"YourChangeIs", "SndFifteen", "SndDollars"};
     }
     void payment()
     {
@@ -323,7 +325,7 @@ private slots:
         pay({"$.01"});
         QVERIFY(!okEnabled());
         pay({"$.01"});
-        QVERIFY(okEnabled()); // $0.15 paid
+        QVERIFY(okEnabled());  // $0.15 paid
         press("BevelButton9"); // $0.16 due now, $0.15 paid
         QVERIFY(!okEnabled());
     }
@@ -411,11 +413,15 @@ private slots:
         press("OK");
         voice::setPlayer(&rec);
         QCOMPARE(witness.seen, QStringList({
-                                   "SndOK=$0.15/1/$0.00", "SndFries=$0.15/1/$0.00",
-                                   "SndSixteen=$0.16/1/$0.00/tax", "SndCents=$0.16/1/$0.00/tax",
+                                   "SndOK=$0.15/1/$0.00",
+                                   "SndFries=$0.15/1/$0.00",
+                                   "SndSixteen=$0.16/1/$0.00/tax",
+                                   "SndCents=$0.16/1/$0.00/tax",
                                    "SndPlease=$0.16/1/$0.00/tax",
-                                   "YourChangeIs=$0.16/1/$0.84/tax", "SndEighty=$0.16/1/$0.84/tax",
-                                   "SndFour=$0.16/1/$0.84/tax", "SndCents=$0.16/1/$0.84/tax",
+                                   "YourChangeIs=$0.16/1/$0.84/tax",
+                                   "SndEighty=$0.16/1/$0.84/tax",
+                                   "SndFour=$0.16/1/$0.84/tax",
+                                   "SndCents=$0.16/1/$0.84/tax",
                                }));
     }
 

@@ -5,7 +5,6 @@
 
 #include <QTemporaryDir>
 
-
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     // A scratch folder for the file; the user's own preferences are never touched.

@@ -72,9 +72,7 @@ Loaded expectedState(QByteArrayView bytes)
             continue;
         const QString name = line.mid(1, blank - 1).toLower();
         const QString text = line.mid(blank + 1);
-        const auto is = [&](const char *key) {
-            return name.compare(QLatin1String(key), Qt::CaseInsensitive) == 0;
-        };
+        const auto is = [&](const char *key) { return name.compare(QLatin1String(key), Qt::CaseInsensitive) == 0; };
         if (is("Window1Position")) {
             state.top = shop::wholePart(shop::textValue(field(text, 1)));
             state.left = shop::wholePart(shop::textValue(field(text, 2)));
@@ -125,8 +123,8 @@ QString checkWholePart(double value)
     if (std::isnan(value))
         return whole == 0 ? QString() : QStringLiteral("wholePart(NaN) = %1, not 0").arg(whole);
     const bool inRange = value > -2147483649.0 && value < 2147483648.0;
-    const bool right = inRange ? static_cast<double>(whole) == std::trunc(value)
-                               : whole == (value > 0 ? int32Max : int32Min);
+    const bool right =
+        inRange ? static_cast<double>(whole) == std::trunc(value) : whole == (value > 0 ? int32Max : int32Min);
     if (!right)
         return QStringLiteral("wholePart(%1) = %2").arg(value, 0, 'g', 17).arg(whole);
     return {};
@@ -154,12 +152,9 @@ QString checkMoneyText(double dollars)
         // Rounded to the nearest cent, and reading the text back shows the same text.
         const double shown = shop::moneyTextValue(text);
         if (std::fabs(shown - dollars) > 0.005 + 1e-6)
-            return QStringLiteral("moneyText(%1) = \"%2\" is not the nearest cent")
-                .arg(dollars, 0, 'g', 17)
-                .arg(text);
+            return QStringLiteral("moneyText(%1) = \"%2\" is not the nearest cent").arg(dollars, 0, 'g', 17).arg(text);
         if (shop::moneyText(shown) != text)
-            return QStringLiteral("moneyText(moneyTextValue(\"%1\")) = \"%2\"")
-                .arg(text, shop::moneyText(shown));
+            return QStringLiteral("moneyText(moneyTextValue(\"%1\")) = \"%2\"").arg(text, shop::moneyText(shown));
     }
     return {};
 }
@@ -175,13 +170,9 @@ QString checkSalePrice(const QString &regular)
         return QStringLiteral("salePrice(\"%1\") = \"%2\" is beyond 32 bits").arg(regular, sale);
     // A sale never raises a price and never turns its sign.
     const qint32 whole = shop::wholePart(shop::textValue(regular));
-    const bool within = whole >= 0 ? (salePrice >= 0 && salePrice <= whole)
-                                   : (salePrice <= 0 && salePrice >= whole);
+    const bool within = whole >= 0 ? (salePrice >= 0 && salePrice <= whole) : (salePrice <= 0 && salePrice >= whole);
     if (!within)
-        return QStringLiteral("salePrice(\"%1\") = %2 for a price of %3")
-            .arg(regular)
-            .arg(salePrice)
-            .arg(whole);
+        return QStringLiteral("salePrice(\"%1\") = %2 for a price of %3").arg(regular).arg(salePrice).arg(whole);
     // A plain whole number p up to 100000 sells for four fifths of p, rounded down.
     if (isPlainWholeNumber(regular) && shop::textValue(regular) <= 100000) {
         const qint64 p = static_cast<qint64>(shop::textValue(regular));
@@ -191,8 +182,7 @@ QString checkSalePrice(const QString &regular)
     return {};
 }
 
-template<typename T>
-T readRaw(QByteArrayView bytes, qsizetype offset)
+template <typename T> T readRaw(QByteArrayView bytes, qsizetype offset)
 {
     T value{};
     std::memcpy(&value, bytes.data() + offset, sizeof value);
@@ -257,9 +247,8 @@ QString checkRules(QByteArrayView bytes)
     if (!std::isfinite(value))
         return QStringLiteral("textValue gave %1").arg(value);
 
-    for (const QString &broken :
-         {checkWholePart(value), checkMoneyText(value), checkMoneyText(value / 100.0),
-          checkSalePrice(text), checkTotalWithTax(shop::wholePart(value))}) {
+    for (const QString &broken : {checkWholePart(value), checkMoneyText(value), checkMoneyText(value / 100.0),
+                                  checkSalePrice(text), checkTotalWithTax(shop::wholePart(value))}) {
         if (!broken.isEmpty())
             return broken;
     }

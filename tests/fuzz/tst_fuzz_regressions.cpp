@@ -61,8 +61,10 @@ void TestFuzzRegressions::findings_data()
     // Bytes 8…11 are the cents, 12…19 the amount added: the 64-bit sum itself overflowed.
     QTest::newRow("addCents(min, INT64_MIN) overflows")
         << "fuzz_rules" << QByteArray::fromBase64("AAAAAAAA8P8AAACAAAAAAAAAAIA=");
-    QTest::newRow("addCents(1, INT64_MAX) overflows")
-        << "fuzz_rules" << QByteArray::fromHex("0000000000000000" "01000000" "ffffffffffffff7f");
+    QTest::newRow("addCents(1, INT64_MAX) overflows") << "fuzz_rules"
+                                                      << QByteArray::fromHex("0000000000000000"
+                                                                             "01000000"
+                                                                             "ffffffffffffff7f");
 }
 
 void TestFuzzRegressions::findings()

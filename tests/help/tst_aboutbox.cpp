@@ -49,17 +49,17 @@ private slots:
         QTest::addColumn<bool>("bold");
         QTest::addColumn<int>("alignment");
         const int centre = Qt::AlignHCenter, left = Qt::AlignLeft, right = Qt::AlignRight;
-        const QString credits = QStringLiteral("Developed by\n%1\n\nSr. Beta Tester\n%2")
-                                    .arg(QString::fromUtf8(buildinfo::developerName),
-                                         QString::fromUtf8(buildinfo::betaTesterName));
+        const QString credits =
+            QStringLiteral("Developed by\n%1\n\nSr. Beta Tester\n%2")
+                .arg(QString::fromUtf8(buildinfo::developerName), QString::fromUtf8(buildinfo::betaTesterName));
         QTest::newRow("email") << "PushButton1" << QRect(72, 180, 120, 21) << "Email Author" << 0 << true << 0;
         QTest::newRow("web") << "PushButton2" << QRect(72, 217, 120, 21) << "Visit Web Site" << 0 << true << 0;
         QTest::newRow("credits") << "StaticText2" << QRect(80, 86, 104, 87) << credits << 0 << false << centre;
         QTest::newRow("name") << "StaticText1" << QRect(17, 21, 231, 45) << "Zingaroo" << 30 << true << centre;
         QTest::newRow("version label") << "StaticText3" << QRect(72, 60, 56, 20) << "Version:" << 12 << true << left;
         // Opening replaces the design text "2.2.0 Intel" with the long version.
-        QTest::newRow("version") << "StaticText4" << QRect(136, 60, 56, 20)
-                                 << QString::fromUtf8(buildinfo::longVersion) << 12 << true << right;
+        QTest::newRow("version") << "StaticText4" << QRect(136, 60, 56, 20) << QString::fromUtf8(buildinfo::longVersion)
+                                 << 12 << true << right;
     }
     void controlsAsDrawn()
     {

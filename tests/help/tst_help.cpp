@@ -24,8 +24,9 @@ namespace {
 
 // The footer stands on the page's bottom edge; an explicit crop area larger
 // than the page keeps pdftotext from dropping it.
-const QStringList wholePage = {QStringLiteral("-x"), QStringLiteral("0"), QStringLiteral("-y"), QStringLiteral("0"),
-                               QStringLiteral("-W"), QStringLiteral("2000"), QStringLiteral("-H"), QStringLiteral("2000")};
+const QStringList wholePage = {QStringLiteral("-x"), QStringLiteral("0"),   QStringLiteral("-y"),
+                               QStringLiteral("0"),  QStringLiteral("-W"),  QStringLiteral("2000"),
+                               QStringLiteral("-H"), QStringLiteral("2000")};
 
 QString run(const QString &tool, const QStringList &args)
 {
@@ -45,32 +46,32 @@ struct Word {
 // What a PDF holds, read back with the poppler tools.
 struct PrintedPdf {
     int pages = 0;
-    QString pageSize;           // "540 x 720 pts"
-    QStringList pageText;       // pdftotext -layout, one entry a page
-    QList<QList<Word>> words;   // pdftotext -bbox, one list a page
+    QString pageSize;         // "540 x 720 pts"
+    QStringList pageText;     // pdftotext -layout, one entry a page
+    QList<QList<Word>> words; // pdftotext -bbox, one list a page
 
     explicit PrintedPdf(const QString &path)
     {
         const QString info = run(QStringLiteral("pdfinfo"), {path});
         pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
-        pageSize = QRegularExpression(QStringLiteral("Page size:\\s+([^\\n(]*?)\\s*(\\(|\\n)"))
-                       .match(info).captured(1);
+        pageSize = QRegularExpression(QStringLiteral("Page size:\\s+([^\\n(]*?)\\s*(\\(|\\n)")).match(info).captured(1);
         for (int n = 1; n <= pages; ++n) {
             const QString number = QString::number(n);
             pageText << run(QStringLiteral("pdftotext"),
-                            wholePage + QStringList{QStringLiteral("-layout"), QStringLiteral("-f"), number,
-                                                    QStringLiteral("-l"), number, path, QStringLiteral("-")});
+                            wholePage
+                                + QStringList{QStringLiteral("-layout"), QStringLiteral("-f"), number,
+                                              QStringLiteral("-l"), number, path, QStringLiteral("-")});
         }
         const QString html = run(QStringLiteral("pdftotext"),
-                                wholePage + QStringList{QStringLiteral("-bbox"), path, QStringLiteral("-")});
+                                 wholePage + QStringList{QStringLiteral("-bbox"), path, QStringLiteral("-")});
         static const QRegularExpression wordRe(QStringLiteral(
             "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
         for (const QString &page : html.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1)) {
             QList<Word> list;
             for (const auto &m : wordRe.globalMatch(page)) {
                 const qreal x0 = m.captured(1).toDouble(), y0 = m.captured(2).toDouble();
-                list.append({m.captured(5), QRectF(QPointF(x0, y0), QPointF(m.captured(3).toDouble(),
-                                                                          m.captured(4).toDouble()))});
+                list.append({m.captured(5),
+                             QRectF(QPointF(x0, y0), QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
             }
             words << list;
         }
@@ -107,7 +108,7 @@ QStringList footersBetween(const QDateTime &from, const QDateTime &to)
 bool havePoppler()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
-        && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+           && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
 }
 
 // The help text as the view shows it: one paragraph a line, blank lines between.
@@ -183,19 +184,24 @@ private slots:
         // Six paragraphs, blank lines between, the double spaces kept.
         QCOMPARE(text->toPlainText(), shownHelpText());
         QCOMPARE(text->document()->blockCount(), 11);
-        QVERIFY(text->toPlainText().contains(
-            QStringLiteral("20% off sale.  Prices are managed in the Prices window")));
+        QVERIFY(text->toPlainText().contains(QStringLiteral("20% off sale.  Prices are managed in the Prices window")));
         QVERIFY(Help::helpText().endsWith(QStringLiteral("how to make change.")));
         QCOMPARE(Help::helpText().count(QStringLiteral("\r\r")), 5);
 
         // Every item of the bar is reachable by its accessor.
         const QList<QPair<QAction *, const char *>> items = {
-            {help->FileMenu(), "FileMenu"},       {help->FilePrintHelp(), "FilePrintHelp"},
-            {help->FileQuit(), "FileQuit"},       {help->EditMenu(), "EditMenu"},
-            {help->EditUndo(), "EditUndo"},       {help->EditSeparator1(), "EditSeparator1"},
-            {help->EditCut(), "EditCut"},         {help->EditCopy(), "EditCopy"},
-            {help->EditPaste(), "EditPaste"},     {help->EditClear(), "EditClear"},
-            {help->EditSeparator2(), "EditSeparator2"}, {help->EditSelectAll(), "EditSelectAll"},
+            {help->FileMenu(), "FileMenu"},
+            {help->FilePrintHelp(), "FilePrintHelp"},
+            {help->FileQuit(), "FileQuit"},
+            {help->EditMenu(), "EditMenu"},
+            {help->EditUndo(), "EditUndo"},
+            {help->EditSeparator1(), "EditSeparator1"},
+            {help->EditCut(), "EditCut"},
+            {help->EditCopy(), "EditCopy"},
+            {help->EditPaste(), "EditPaste"},
+            {help->EditClear(), "EditClear"},
+            {help->EditSeparator2(), "EditSeparator2"},
+            {help->EditSelectAll(), "EditSelectAll"},
         };
         for (const auto &[action, name] : items) {
             QVERIFY2(action, name);
@@ -254,7 +260,10 @@ private slots:
         if (!havePoppler())
             QSKIP("pdfinfo and pdftotext (poppler-utils) are needed to read the printed pages");
         int appCalls = 0;
-        menus::setAppHandler(QStringLiteral("FilePrintHelp"), [&] { ++appCalls; return false; });
+        menus::setAppHandler(QStringLiteral("FilePrintHelp"), [&] {
+            ++appCalls;
+            return false;
+        });
         showHelp();
         const QStringList footers = printFrom(Help::existing(), true);
         menus::setAppHandler(QStringLiteral("FilePrintHelp"), [] { return printHelpFromApp(); });
@@ -284,8 +293,8 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_pdf);
-        printer.setPageLayout(QPageLayout(QPageSize(QSizeF(540, 760), QPageSize::Point), QPageLayout::Portrait,
-                                          QMarginsF(0, 0, 0, 0)));
+        printer.setPageLayout(
+            QPageLayout(QPageSize(QSizeF(540, 760), QPageSize::Point), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         QCOMPARE(helpprint::printPages(*Help::instance()->TextArea1()->document(), printer,
                                        QStringLiteral("3:07 PM, 12/9/08")),
                  1);
@@ -293,9 +302,7 @@ private slots:
         const PrintedPdf pdf(m_pdf);
         const QList<Word> &words = pdf.pageWords(1);
         QVERIFY(words.size() > 10);
-        auto near = [](qreal actual, qreal expected, qreal within) {
-            return qAbs(actual - expected) <= within;
-        };
+        auto near = [](qreal actual, qreal expected, qreal within) { return qAbs(actual - expected) <= within; };
         // The body block's corner is at 36, 36; its lines stay within 492 points.
         const Word &first = words.first();
         QCOMPARE(first.text, QStringLiteral("You"));

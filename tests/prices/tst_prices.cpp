@@ -100,9 +100,12 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("sale");
-        QTest::newRow("20") << "20" << "16";
-        QTest::newRow("17: fraction dropped") << "17" << "13";
-        QTest::newRow("letters") << "abc" << "0";
+        QTest::newRow("20") << "20"
+                            << "16";
+        QTest::newRow("17: fraction dropped") << "17"
+                                              << "13";
+        QTest::newRow("letters") << "abc"
+                                 << "0";
     }
     void editedPrice()
     {

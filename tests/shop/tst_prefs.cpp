@@ -108,21 +108,19 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("state");
-        QTest::newRow("own file") << QByteArray(defaultFile)
-                                  << "70,10|15|10|5|15|25|5|10|10|SoundOn|SaleOff";
+        QTest::newRow("own file") << QByteArray(defaultFile) << "70,10|15|10|5|15|25|5|10|10|SoundOn|SaleOff";
         QTest::newRow("other order and case")
-            << QByteArray("#SALEFLAG SaleOn\n#item3 7\n#Item1 15\n#window1position 5,6\n")
-            << "5,6|15||7|||||||SaleOn";
-        QTest::newRow("comment between directives") << QByteArray("#Item1 20\n' a comment\n#Item2 30\n")
-                                                    << "0,0|20|30||||||||";
-        QTest::newRow("empty line after line 5")
-            << QByteArray("#Window1Position 1,2\n#Item1 1\n#Item2 2\n#Item3 3\n#Item4 4\n\n#Item5 5\n#SoundFlag SoundOn\n")
-            << "1,2|1|2|3|4||||||";
+            << QByteArray("#SALEFLAG SaleOn\n#item3 7\n#Item1 15\n#window1position 5,6\n") << "5,6|15||7|||||||SaleOn";
+        QTest::newRow("comment between directives")
+            << QByteArray("#Item1 20\n' a comment\n#Item2 30\n") << "0,0|20|30||||||||";
+        QTest::newRow("empty line after line 5") << QByteArray(
+            "#Window1Position 1,2\n#Item1 1\n#Item2 2\n#Item3 3\n#Item4 4\n\n#Item5 5\n#SoundFlag SoundOn\n")
+                                                 << "1,2|1|2|3|4||||||";
         QTest::newRow("other first character stops") << QByteArray("Item1 4\n#Item2 5\n") << "0,0||||||||||";
         QTest::newRow("negative position") << QByteArray("#Window1Position -20,35\n") << "-20,35||||||||||";
         QTest::newRow("position without left") << QByteArray("#Window1Position 70\n") << "70,0||||||||||";
-        QTest::newRow("huge position saturates") << QByteArray("#Window1Position 99999999999,-1e3\n")
-                                                 << "2147483647,-1||||||||||";
+        QTest::newRow("huge position saturates")
+            << QByteArray("#Window1Position 99999999999,-1e3\n") << "2147483647,-1||||||||||";
         QTest::newRow("directive without blank skipped") << QByteArray("#Item1\n#Item2 3\n") << "0,0||3||||||||";
         QTest::newRow("blank then nothing is empty") << QByteArray("#Item1 9\n#Item1 \n") << "0,0||||||||||";
         QTest::newRow("later directive wins") << QByteArray("#Item2 10\n#Item3 1\n#Item2 12\n") << "0,0||12|1|||||||";
@@ -130,7 +128,8 @@ private slots:
         QTest::newRow("unknown names ignored") << QByteArray("#Item9 4\n#Colour red\n#Item1 2\n") << "0,0|2|||||||||";
         QTest::newRow("CRLF") << QByteArray("#Item1 1\r\n#Item2 2\r\n") << "0,0|1|2||||||||";
         QTest::newRow("CR") << QByteArray("#Item1 1\r#Item2 2\r") << "0,0|1|2||||||||";
-        QTest::newRow("UTF-8 price") << QByteArray("#Item1 d\xc3\xa9j\xc3\xa0\n") << QString::fromUtf8("0,0|déjà|||||||||");
+        QTest::newRow("UTF-8 price") << QByteArray("#Item1 d\xc3\xa9j\xc3\xa0\n")
+                                     << QString::fromUtf8("0,0|déjà|||||||||");
         QTest::newRow("empty file") << QByteArray() << "0,0||||||||||";
     }
 

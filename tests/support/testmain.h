@@ -27,14 +27,14 @@ inline QTemporaryDir &isolateHome()
 } // namespace testsupport
 
 // Like QTEST_MAIN, with the isolated home and a chosen application class.
-#define ZINGAROO_TEST_MAIN_APP(TestObject, AppClass)                                               \
-    int main(int argc, char **argv)                                                                \
-    {                                                                                              \
-        testsupport::isolateHome();                                                                \
-        AppClass app(argc, argv);                                                                  \
-        TestObject tc;                                                                             \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&tc, argc, argv);                                                      \
+#define ZINGAROO_TEST_MAIN_APP(TestObject, AppClass)                                                                   \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        testsupport::isolateHome();                                                                                    \
+        AppClass app(argc, argv);                                                                                      \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
     }
 
 #define ZINGAROO_TEST_MAIN(TestObject) ZINGAROO_TEST_MAIN_APP(TestObject, QApplication)

@@ -110,8 +110,7 @@ private slots:
         server.setRoute("/loop", HttpFixture::Mode::Whole, HttpFixture::redirect("/loop"));
         server.setRoute("/moved", HttpFixture::Mode::Whole, HttpFixture::redirect(docPath));
         server.setRoute("/elsewhere", HttpFixture::Mode::Whole,
-                        HttpFixture::redirect("http://localhost:" + QByteArray::number(server.port())
-                                              + docPath));
+                        HttpFixture::redirect("http://localhost:" + QByteArray::number(server.port()) + docPath));
     }
     void cleanupTestCase()
     {
@@ -186,23 +185,19 @@ private slots:
         QTest::newRow("2.2 is current") << path << ok(document("2.2")) << current << isCurrent;
         QTest::newRow("2.2.0.9 is current") << path << ok(document("2.2.0.9")) << current << isCurrent;
         QTest::newRow("02.2.0 is current") << path << ok(document("02.2.0")) << current << isCurrent;
-        QTest::newRow("2.1.9 is offered") << path << ok(document("2.1.9")) << offered("2.1.9", true)
-                                          << checking;
-        QTest::newRow("2.x.0 is offered") << path << ok(document("2.x.0")) << offered("2.x.0", true)
-                                          << checking;
-        QTest::newRow("free yes") << path << ok(document("2.3.0", "yes")) << offered("2.3.0", true)
-                                  << checking;
-        QTest::newRow("free No") << path << ok(document("2.3.0", "No")) << offered("2.3.0", false)
-                                 << checking;
-        QTest::newRow("no Free element") << path << ok(document("2.3.0", QByteArray()))
-                                         << offered("2.3.0", false) << checking;
-        QTest::newRow("empty body closes silently") << path << ok("") << "" << "";
+        QTest::newRow("2.1.9 is offered") << path << ok(document("2.1.9")) << offered("2.1.9", true) << checking;
+        QTest::newRow("2.x.0 is offered") << path << ok(document("2.x.0")) << offered("2.x.0", true) << checking;
+        QTest::newRow("free yes") << path << ok(document("2.3.0", "yes")) << offered("2.3.0", true) << checking;
+        QTest::newRow("free No") << path << ok(document("2.3.0", "No")) << offered("2.3.0", false) << checking;
+        QTest::newRow("no Free element") << path << ok(document("2.3.0", QByteArray())) << offered("2.3.0", false)
+                                         << checking;
+        QTest::newRow("empty body closes silently") << path << ok("") << ""
+                                                    << "";
         QTest::newRow("no CurrentVersion")
             << path << ok("<html><body><h1>Welcome</h1></body></html>") << "beep\n" + unreadable << checking;
         QTest::newRow("CurrentVersion never closed")
             << path << ok("<CurrentVersion>2.3.0<Free>Yes</Free>") << "beep\n" + unreadable << checking;
-        QTest::newRow("blank CurrentVersion")
-            << path << ok(document("  ")) << "beep\n" + unreadable << checking;
+        QTest::newRow("blank CurrentVersion") << path << ok(document("  ")) << "beep\n" + unreadable << checking;
         QByteArray garbage(4096, '\0');
         QRandomGenerator random(42);
         for (char &c : garbage)
@@ -211,28 +206,24 @@ private slots:
         // An error page is never read as a document, even one that looks like it.
         QTest::newRow("404") << path << HttpFixture::response(404, document("2.3.0")) << failed(404)
                              << checking + " | bar";
-        QTest::newRow("500") << path << HttpFixture::response(500, "oops") << failed(500)
-                             << checking + " | bar";
+        QTest::newRow("500") << path << HttpFixture::response(500, "oops") << failed(500) << checking + " | bar";
         QTest::newRow("10 MB with its length")
-            << path << ok(QByteArray(10 << 20, 'x')) << failed(updateWindow::tooLargeCode)
-            << checking + " | bar";
+            << path << ok(QByteArray(10 << 20, 'x')) << failed(updateWindow::tooLargeCode) << checking + " | bar";
         QTest::newRow("10 MB without a length")
             << path << "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + QByteArray(10 << 20, 'x')
             << failed(updateWindow::tooLargeCode) << checking + " | bar";
         QTest::newRow("just over the cap")
             << path << ok(document("2.3.0", "Yes", QByteArray(updateWindow::maxBodySize, 'd')))
             << failed(updateWindow::tooLargeCode) << checking + " | bar";
-        QTest::newRow("reset mid-body") << "reset" << ok(document("2.3.0")) << failed(2)
-                                        << checking + " | bar";
-        QTest::newRow("same-host redirect followed") << "/moved" << ok(document("2.2.0")) << current
-                                                     << isCurrent;
-        QTest::newRow("redirect loop") << "/loop" << QByteArray() << failed(QNetworkReply::TooManyRedirectsError) << checking + " | bar";
+        QTest::newRow("reset mid-body") << "reset" << ok(document("2.3.0")) << failed(2) << checking + " | bar";
+        QTest::newRow("same-host redirect followed") << "/moved" << ok(document("2.2.0")) << current << isCurrent;
+        QTest::newRow("redirect loop") << "/loop" << QByteArray() << failed(QNetworkReply::TooManyRedirectsError)
+                                       << checking + " | bar";
         QTest::newRow("redirect to another host")
             << "/elsewhere" << ok(document("2.2.0")) << failed(302) << checking + " | bar";
-        QTest::newRow("connection refused") << "refused" << QByteArray() << failed(1)
-                                            << checking + " | bar";
-        QTest::newRow("https to a plain server") << "https" << ok(document("2.2.0")) << failed(2)
-                                                 << checking + " | bar";
+        QTest::newRow("connection refused") << "refused" << QByteArray() << failed(1) << checking + " | bar";
+        QTest::newRow("https to a plain server")
+            << "https" << ok(document("2.2.0")) << failed(2) << checking + " | bar";
     }
     void outcomes()
     {
@@ -261,9 +252,10 @@ private slots:
         QCOMPARE(log(), expected);
         QCOMPARE(seen, seenLast);
         // Redirects: followed on the same host only, and not forever.
-        const qsizetype requests = where == u"/moved" ? 2
-                                   : where == u"/loop" ? updateWindow::maxRedirects + 1
-                                   : where == u"refused" || where == u"https" ? 0 : 1;
+        const qsizetype requests = where == u"/moved"                         ? 2
+                                   : where == u"/loop"                        ? updateWindow::maxRedirects + 1
+                                   : where == u"refused" || where == u"https" ? 0
+                                                                              : 1;
         QCOMPARE(server.requests.size(), requests);
         QVERIFY(browser.opened.isEmpty());
         QVERIFY(!window.isChecking());
@@ -275,8 +267,7 @@ private slots:
         QTest::addColumn<UpgradeChoice>("answer");
         QTest::addColumn<QStringList>("opened");
         QTest::addColumn<bool>("staysOpen");
-        QTest::newRow("OK") << UpgradeChoice::Ok << QStringList{QString::fromUtf8(buildinfo::downloadUrl)}
-                            << false;
+        QTest::newRow("OK") << UpgradeChoice::Ok << QStringList{QString::fromUtf8(buildinfo::downloadUrl)} << false;
         QTest::newRow("Cancel") << UpgradeChoice::Cancel << QStringList() << false;
         QTest::newRow("Go to Website") << UpgradeChoice::GoToWebsite
                                        << QStringList{QString::fromUtf8(buildinfo::homeUrl)} << true;
@@ -291,8 +282,7 @@ private slots:
         // smuggle a link into the dialog: neither has any effect.
         const QByteArray description = "See <a href=\"http://bad.example/\">here</a> &amp; more.";
         server.setRoute(docPath, HttpFixture::Mode::Whole,
-                        ok(document("2.3.0", "Yes", description)
-                           + "<DownloadURL>http://bad.example/</DownloadURL>"));
+                        ok(document("2.3.0", "Yes", description) + "<DownloadURL>http://bad.example/</DownloadURL>"));
         prompts.answers = {answer};
         updateWindow window(update::documentUrl());
         watch(&window);

@@ -22,21 +22,32 @@ private slots:
         QTest::addColumn<QString>("value");
         const QString cv = QStringLiteral("CurrentVersion");
         QTest::newRow("inside a document")
-            << "<?xml version=\"1.0\"?>\n<Update><CurrentVersion>2.3.0</CurrentVersion></Update>" << cv
-            << "2.3.0";
-        QTest::newRow("raw text, blanks kept") << "<CurrentVersion> 2.3 \n</CurrentVersion>" << cv
-                                               << " 2.3 \n";
+            << "<?xml version=\"1.0\"?>\n<Update><CurrentVersion>2.3.0</CurrentVersion></Update>" << cv << "2.3.0";
+        QTest::newRow("raw text, blanks kept") << "<CurrentVersion> 2.3 \n</CurrentVersion>" << cv << " 2.3 \n";
         QTest::newRow("entities not decoded") << "<Description>a &amp; <b>b</b></Description>"
-                                              << "Description" << "a &amp; <b>b</b>";
-        QTest::newRow("first element wins") << "<Free>No</Free><Free>Yes</Free>" << "Free" << "No";
-        QTest::newRow("no nesting rules") << "<a><a>x</a></a>" << "a" << "<a>x";
-        QTest::newRow("empty element") << "<Free></Free>" << "Free" << "";
-        QTest::newRow("tags are case-sensitive") << "<free>Yes</free>" << "Free" << "";
+                                              << "Description"
+                                              << "a &amp; <b>b</b>";
+        QTest::newRow("first element wins") << "<Free>No</Free><Free>Yes</Free>"
+                                            << "Free"
+                                            << "No";
+        QTest::newRow("no nesting rules") << "<a><a>x</a></a>"
+                                          << "a"
+                                          << "<a>x";
+        QTest::newRow("empty element") << "<Free></Free>"
+                                       << "Free"
+                                       << "";
+        QTest::newRow("tags are case-sensitive") << "<free>Yes</free>"
+                                                 << "Free"
+                                                 << "";
         QTest::newRow("closing tag missing") << "<CurrentVersion>2.3.0" << cv << "";
-        QTest::newRow("closing tag before opening") << "</Free><Free>Yes" << "Free" << "";
+        QTest::newRow("closing tag before opening") << "</Free><Free>Yes"
+                                                    << "Free"
+                                                    << "";
         // Without an opening tag the value starts at the tag's length minus
         // one: "<Free>" is 6 long, so at index 5.
-        QTest::newRow("opening tag missing") << "0123456789</Free>" << "Free" << "56789";
+        QTest::newRow("opening tag missing") << "0123456789</Free>"
+                                             << "Free"
+                                             << "56789";
         QTest::newRow("nothing at all") << "" << cv << "";
         QTest::newRow("shorter than the tag") << "abc" << cv << "";
     }
@@ -90,24 +101,26 @@ private slots:
         QTest::addColumn<QString>("description");
         QTest::addColumn<bool>("free");
         const QString desc = QStringLiteral("<Description>New sounds.</Description>");
-        QTest::newRow("free yes") << "<CurrentVersion>2.3.0</CurrentVersion>" + desc + "<Free>yes</Free>"
-                                  << true << "2.3.0" << "New sounds." << true;
-        QTest::newRow("free YES") << "<CurrentVersion>2.3.0</CurrentVersion><Free>YES</Free>" << true
-                                  << "2.3.0" << "" << true;
-        QTest::newRow("free No") << "<CurrentVersion>2.3.0</CurrentVersion>" + desc + "<Free>No</Free>"
-                                 << true << "2.3.0" << "New sounds." << false;
-        QTest::newRow("free padded") << "<CurrentVersion>2.3.0</CurrentVersion><Free> Yes </Free>"
-                                     << true << "2.3.0" << "" << false;
-        QTest::newRow("no Free element") << "<CurrentVersion>2.3.0</CurrentVersion>" + desc << true
-                                         << "2.3.0" << "New sounds." << false;
+        QTest::newRow("free yes") << "<CurrentVersion>2.3.0</CurrentVersion>" + desc + "<Free>yes</Free>" << true
+                                  << "2.3.0"
+                                  << "New sounds." << true;
+        QTest::newRow("free YES") << "<CurrentVersion>2.3.0</CurrentVersion><Free>YES</Free>" << true << "2.3.0"
+                                  << "" << true;
+        QTest::newRow("free No") << "<CurrentVersion>2.3.0</CurrentVersion>" + desc + "<Free>No</Free>" << true
+                                 << "2.3.0"
+                                 << "New sounds." << false;
+        QTest::newRow("free padded") << "<CurrentVersion>2.3.0</CurrentVersion><Free> Yes </Free>" << true << "2.3.0"
+                                     << "" << false;
+        QTest::newRow("no Free element") << "<CurrentVersion>2.3.0</CurrentVersion>" + desc << true << "2.3.0"
+                                         << "New sounds." << false;
         QTest::newRow("no CurrentVersion") << "<html><body>Not Found</body></html>" << false << ""
                                            << "" << false;
-        QTest::newRow("opening tag only") << "<CurrentVersion>2.3.0" + desc << false << "" << "New sounds."
-                                          << false;
-        QTest::newRow("closing tag only") << "<Update>version 2.3.0</CurrentVersion>" << false << " 2.3.0" << ""
-                                          << false;
-        QTest::newRow("blank version") << "<CurrentVersion> </CurrentVersion>" << false << " " << ""
-                                       << false;
+        QTest::newRow("opening tag only") << "<CurrentVersion>2.3.0" + desc << false << ""
+                                          << "New sounds." << false;
+        QTest::newRow("closing tag only") << "<Update>version 2.3.0</CurrentVersion>" << false << " 2.3.0"
+                                          << "" << false;
+        QTest::newRow("blank version") << "<CurrentVersion> </CurrentVersion>" << false << " "
+                                       << "" << false;
     }
     void readDocument()
     {

@@ -32,10 +32,9 @@ public:
     {
         m_clock = clock;
         QObject::connect(&m_proc, &QProcess::readyReadStandardOutput, [this] { take(); });
-        m_proc.start(QStringLiteral("parec"),
-                     {QStringLiteral("-d"), m_sink + QStringLiteral(".monitor"),
-                      QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(rate),
-                      QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=10")});
+        m_proc.start(QStringLiteral("parec"), {QStringLiteral("-d"), m_sink + QStringLiteral(".monitor"),
+                                               QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(rate),
+                                               QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=10")});
         return m_proc.waitForStarted(5000);
     }
     void stop()
@@ -103,8 +102,7 @@ inline QVector<double> envelope(const QByteArray &pcm)
 
 // Pearson correlation of n samples of a against n samples of b (1 = identical
 // shape, -1 when either is flat).
-template <typename A, typename B>
-inline double pearson(const A *a, const B *b, qint64 n)
+template <typename A, typename B> inline double pearson(const A *a, const B *b, qint64 n)
 {
     double ma = 0, mb = 0;
     for (qint64 i = 0; i < n; ++i) {
@@ -132,8 +130,7 @@ inline double correlation(const QVector<double> &a, const QVector<double> &b, qi
     return pearson(a.constData(), b.constData() + from, n);
 }
 
-struct Found
-{
+struct Found {
     qint64 startSample = -1; // where the clip was found in the recording
     double match = -1;       // correlation of its waveform there (1 = identical)
     double gapMs = 0;        // silence added before it (0 = right after the previous clip)

@@ -34,8 +34,7 @@ QByteArray chunk(const char *id, const QByteArray &body)
 QByteArray fmtBody(int tag, int channels, int rate, int bits)
 {
     const int align = channels * bits / 8;
-    return le(tag, 2) + le(channels, 2) + le(rate, 4) + le(rate * align, 4) + le(align, 2)
-           + le(bits, 2);
+    return le(tag, 2) + le(channels, 2) + le(rate, 4) + le(rate * align, 4) + le(align, 2) + le(bits, 2);
 }
 
 QByteArray riff(const QByteArray &chunks)
@@ -83,41 +82,38 @@ private slots:
         QTest::newRow("plain 44-byte header")
             << riff(chunk("fmt ", fmtBody(1, 1, 16000, 16)) + chunk("data", mono)) << true << mono;
         QTest::newRow("other chunks first, odd one padded")
-            << riff(chunk("LIST", "INFOabc") + chunk("fmt ", fmtBody(1, 1, 16000, 16))
-                    + chunk("fact", le(5, 4)) + chunk("data", mono))
+            << riff(chunk("LIST", "INFOabc") + chunk("fmt ", fmtBody(1, 1, 16000, 16)) + chunk("fact", le(5, 4))
+                    + chunk("data", mono))
             << true << mono;
         QTest::newRow("chunks after the data")
-            << riff(chunk("fmt ", fmtBody(1, 1, 16000, 16)) + chunk("data", mono)
-                    + chunk("LIST", "INFO"))
-            << true << mono;
+            << riff(chunk("fmt ", fmtBody(1, 1, 16000, 16)) + chunk("data", mono) + chunk("LIST", "INFO")) << true
+            << mono;
         QTest::newRow("stereo mixed down")
-            << riff(chunk("fmt ", fmtBody(1, 2, 16000, 16)) + chunk("data", int16({100, 300, -200, -400})))
-            << true << int16({200, -300});
-        QTest::newRow("8-bit")
-            << riff(chunk("fmt ", fmtBody(1, 1, 16000, 8)) + chunk("data", QByteArray("\x80\xff\x00", 3)))
-            << true << int16({0, 127 * 256, -128 * 256});
-        QByteArray ext = fmtBody(0xFFFE, 1, 16000, 16) + le(22, 2) + le(16, 2) + le(4, 4) + le(1, 2)
-                         + QByteArray(14, '\0');
+            << riff(chunk("fmt ", fmtBody(1, 2, 16000, 16)) + chunk("data", int16({100, 300, -200, -400}))) << true
+            << int16({200, -300});
+        QTest::newRow("8-bit") << riff(chunk("fmt ", fmtBody(1, 1, 16000, 8))
+                                       + chunk("data", QByteArray("\x80\xff\x00", 3)))
+                               << true << int16({0, 127 * 256, -128 * 256});
+        QByteArray ext =
+            fmtBody(0xFFFE, 1, 16000, 16) + le(22, 2) + le(16, 2) + le(4, 4) + le(1, 2) + QByteArray(14, '\0');
         QTest::newRow("extensible PCM") << riff(chunk("fmt ", ext) + chunk("data", mono)) << true << mono;
         QTest::newRow("data cut short keeps what is there")
             << riff(chunk("fmt ", fmtBody(1, 1, 16000, 16))).append("data").append(le(100, 4)).append(int16({5, 6}))
             << true << int16({5, 6});
-        QTest::newRow("8000 Hz doubled")
-            << riff(chunk("fmt ", fmtBody(1, 1, 8000, 16)) + chunk("data", int16({0, 1000})))
-            << true << int16({0, 500, 1000, 1000});
+        QTest::newRow("8000 Hz doubled") << riff(chunk("fmt ", fmtBody(1, 1, 8000, 16))
+                                                 + chunk("data", int16({0, 1000})))
+                                         << true << int16({0, 500, 1000, 1000});
 
-        QTest::newRow("float") << riff(chunk("fmt ", fmtBody(3, 1, 16000, 32)) + chunk("data", mono))
-                               << false << QByteArray();
-        QTest::newRow("24-bit") << riff(chunk("fmt ", fmtBody(1, 1, 16000, 24)) + chunk("data", mono))
-                                << false << QByteArray();
-        QTest::newRow("no channels") << riff(chunk("fmt ", fmtBody(1, 0, 16000, 16)) + chunk("data", mono))
-                                     << false << QByteArray();
-        QTest::newRow("no data chunk") << riff(chunk("fmt ", fmtBody(1, 1, 16000, 16))) << false
-                                       << QByteArray();
-        QTest::newRow("data before fmt") << riff(chunk("data", mono) + chunk("fmt ", fmtBody(1, 1, 16000, 16)))
-                                         << false << QByteArray();
-        QTest::newRow("fmt too short") << riff(chunk("fmt ", le(1, 2)) + chunk("data", mono)) << false
-                                       << QByteArray();
+        QTest::newRow("float") << riff(chunk("fmt ", fmtBody(3, 1, 16000, 32)) + chunk("data", mono)) << false
+                               << QByteArray();
+        QTest::newRow("24-bit") << riff(chunk("fmt ", fmtBody(1, 1, 16000, 24)) + chunk("data", mono)) << false
+                                << QByteArray();
+        QTest::newRow("no channels") << riff(chunk("fmt ", fmtBody(1, 0, 16000, 16)) + chunk("data", mono)) << false
+                                     << QByteArray();
+        QTest::newRow("no data chunk") << riff(chunk("fmt ", fmtBody(1, 1, 16000, 16))) << false << QByteArray();
+        QTest::newRow("data before fmt") << riff(chunk("data", mono) + chunk("fmt ", fmtBody(1, 1, 16000, 16))) << false
+                                         << QByteArray();
+        QTest::newRow("fmt too short") << riff(chunk("fmt ", le(1, 2)) + chunk("data", mono)) << false << QByteArray();
         QTest::newRow("huge chunk length")
             << riff(QByteArray("LIST") + le(0xFFFFFFF0u, 4) + "x") << false << QByteArray();
         QTest::newRow("not a WAV") << QByteArray("ID3\x03 not a wave file at all") << false << QByteArray();
@@ -199,7 +195,8 @@ private slots:
         QTemporaryDir dir;
         for (const voice::ClipInfo &info : voice::clipTable)
             if (info.clip != voice::Clip::SndPlease)
-                QFile::copy(builtResources() + "/" + info.name + ".wav", dir.filePath(info.name + QStringLiteral(".wav")));
+                QFile::copy(builtResources() + "/" + info.name + ".wav",
+                            dir.filePath(info.name + QStringLiteral(".wav")));
         voice::setResourcesFolder(dir.path());
         qint64 clipsMs = 0;
         QElapsedTimer t;

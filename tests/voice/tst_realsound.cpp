@@ -61,9 +61,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(speechcapture::soundThenQuiet(recorder.pcm()), 15000);
         recorder.stop();
 
-        const voice::Clip said[] = {voice::Clip::SndTwelve, voice::Clip::SndDollars,
-                                    voice::Clip::SndThirty, voice::Clip::SndFour,
-                                    voice::Clip::SndCents,  voice::Clip::SndPlease};
+        const voice::Clip said[] = {voice::Clip::SndTwelve, voice::Clip::SndDollars, voice::Clip::SndThirty,
+                                    voice::Clip::SndFour,   voice::Clip::SndCents,   voice::Clip::SndPlease};
         QVector<QByteArray> clips;
         double clipsMs = 0;
         for (voice::Clip c : said) {
@@ -88,9 +87,9 @@ private slots:
             // of one clip (its own padding included) and the next.
             QVERIFY2(found[i].gapMs <= 30 && found[i].gapMs >= -2, qPrintable(report));
         }
-        const double spokenMs = double(found.last().startSample - found.first().startSample) * 1000
-                                    / speechcapture::rate
-                                + voice::sound(said[5])->durationMs();
+        const double spokenMs =
+            double(found.last().startSample - found.first().startSample) * 1000 / speechcapture::rate
+            + voice::sound(said[5])->durationMs();
         QVERIFY2(spokenMs >= clipsMs - 15 && spokenMs <= clipsMs + 30.0 * (clips.size() - 1),
                  qPrintable(QStringLiteral("speech %1 ms, clips %2 ms").arg(spokenMs).arg(clipsMs)));
     }

@@ -55,29 +55,23 @@ private slots:
         QTest::newRow("$12.34") << 1234 << true << "Twelve Dollars Thirty Four Cents Please";
         QTest::newRow("$45.67") << 4567 << true << "Forty Five Dollars Sixty Seven Cents Please";
         QTest::newRow("$58.80") << 5880 << true << "Fifty Eight Dollars Eighty Cents Please";
-        QTest::newRow("$99.99") << 9999 << true
-                                << "Ninety Nine Dollars Ninety Nine Cents Please";
+        QTest::newRow("$99.99") << 9999 << true << "Ninety Nine Dollars Ninety Nine Cents Please";
         QTest::newRow("$100.00") << 10000 << true << "One Hundred Dollars Please";
         QTest::newRow("$100.05") << 10005 << true << "One Hundred Dollars Five Cents Please";
         QTest::newRow("$101.00") << 10100 << true << "One Hundred One Dollars Please";
-        QTest::newRow("$123.45") << 12345 << true
-                                 << "One Hundred Twenty Three Dollars Forty Five Cents Please";
-        QTest::newRow("$200.99") << 20099 << true
-                                 << "Two Hundred Dollars Ninety Nine Cents Please";
-        QTest::newRow("$1234.56") << 123456 << true
-                                  << "Twelve Hundred Thirty Four Dollars Fifty Six Cents Please";
+        QTest::newRow("$123.45") << 12345 << true << "One Hundred Twenty Three Dollars Forty Five Cents Please";
+        QTest::newRow("$200.99") << 20099 << true << "Two Hundred Dollars Ninety Nine Cents Please";
+        QTest::newRow("$1234.56") << 123456 << true << "Twelve Hundred Thirty Four Dollars Fifty Six Cents Please";
         QTest::newRow("$1500.00") << 150000 << true << "Fifteen Hundred Dollars Please";
         QTest::newRow("$9999.99") << 999999 << true
                                   << "Ninety Nine Hundred Ninety Nine Dollars Ninety Nine Cents Please";
         // $10000 and more: the hundreds part is itself said in hundreds.
         QTest::newRow("$10000.00") << 1000000 << true << "One Hundred Hundred Dollars Please";
-        QTest::newRow("$10000.01") << 1000001 << true
-                                   << "One Hundred Hundred Dollars One Cents Please";
+        QTest::newRow("$10000.01") << 1000001 << true << "One Hundred Hundred Dollars One Cents Please";
         QTest::newRow("$12345.67") << 1234567 << true
                                    << "One Hundred Twenty Three Hundred Forty Five Dollars "
                                       "Sixty Seven Cents Please";
-        QTest::newRow("$50500.00") << 5050000 << true
-                                   << "Five Hundred Five Hundred Dollars Please";
+        QTest::newRow("$50500.00") << 5050000 << true << "Five Hundred Five Hundred Dollars Please";
         QTest::newRow("largest") << std::numeric_limits<qint32>::max() << true
                                  << "Twenty One Hundred Forty Seven Hundred Forty Eight Hundred "
                                     "Thirty Six Dollars Forty Seven Cents Please";
@@ -90,8 +84,7 @@ private slots:
         QTest::newRow("-$0.29") << -29 << true << "Cents Please";
         QTest::newRow("-$1.00") << -100 << false << "Dollars";
         QTest::newRow("-$100.00") << -10000 << true << "Hundred Please";
-        QTest::newRow("smallest") << std::numeric_limits<qint32>::min() << true
-                                  << "Hundred Dollars Cents Please";
+        QTest::newRow("smallest") << std::numeric_limits<qint32>::min() << true << "Hundred Dollars Cents Please";
     }
     void speakPrice()
     {
@@ -123,12 +116,10 @@ private slots:
     // the right clips: 1-19 one clip, tens alone, tens and a unit.
     void speakNumberOneToNinetyNine()
     {
-        static const char *units[] = {"One", "Two", "Three", "Four", "Five", "Six", "Seven",
-                                      "Eight", "Nine", "Ten", "Eleven", "Twelve", "Thirteen",
-                                      "Fourteen", "Fifteen", "Sixteen", "Seventeen", "Eighteen",
-                                      "Nineteen"};
-        static const char *tens[] = {"Twenty", "Thirty", "Forty", "Fifty",
-                                     "Sixty", "Seventy", "Eighty", "Ninety"};
+        static const char *units[] = {"One",     "Two",     "Three",     "Four",     "Five",    "Six",      "Seven",
+                                      "Eight",   "Nine",    "Ten",       "Eleven",   "Twelve",  "Thirteen", "Fourteen",
+                                      "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
+        static const char *tens[] = {"Twenty", "Thirty", "Forty", "Fifty", "Sixty", "Seventy", "Eighty", "Ninety"};
         for (int n = -1; n <= 99; ++n) {
             recorder.heard.clear();
             voice::SpeakNumber(n);
@@ -137,8 +128,7 @@ private slots:
                 expected = QString::fromLatin1(units[n - 1]);
             else if (n >= 20)
                 expected = QString::fromLatin1(tens[n / 10 - 2])
-                           + (n % 10 ? QStringLiteral(" ") + QString::fromLatin1(units[n % 10 - 1])
-                                     : QString());
+                           + (n % 10 ? QStringLiteral(" ") + QString::fromLatin1(units[n % 10 - 1]) : QString());
             QVERIFY2(recorder.heard == clips(expected), qPrintable(QString::number(n)));
         }
     }
