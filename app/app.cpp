@@ -1,7 +1,7 @@
 #include "app/app.h"
 
-#include "app/menus.h"
-#include "app/ui.h"
+#include "ui/menus.h"
+#include "ui/ui.h"
 #include "buildinfo.h"
 #include "counter/gui.h"
 #include "help/aboutbox.h"

@@ -1,12 +1,12 @@
 #include "counter/gui.h"
 
-#include "app/menus.h"
-#include "app/ui.h"
 #include "buildinfo.h"
 #include "prices/prices.h"
 #include "shop/prefs.h"
 #include "shop/rules.h"
 #include "shop/state.h"
+#include "ui/menus.h"
+#include "ui/ui.h"
 #include "voice/player.h"
 #include "voice/speak.h"
 
@@ -327,16 +327,13 @@ GUI::GUI(QWidget *parent) : QMainWindow(parent)
     // Enter press the support button wherever the focus is.
     ui::pressOnReturn(this, Kagi1);
 
-    Prices::setPricesTakenUpHandler([this] {
+    connect(Prices::notifier(), &PricesNotifier::pricesTakenUp, this, [this] {
         RefreshPrices();
         redraw();
     });
 }
 
-GUI::~GUI()
-{
-    Prices::setPricesTakenUpHandler({});
-}
+GUI::~GUI() = default;
 
 void GUI::buildControls(QWidget *content)
 {

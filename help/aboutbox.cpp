@@ -1,8 +1,9 @@
 #include "help/aboutbox.h"
 
-#include "app/menus.h"
-#include "app/ui.h"
 #include "buildinfo.h"
+#include "ui/menus.h"
+#include "ui/onewindow.h"
+#include "ui/ui.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -14,7 +15,7 @@
 
 namespace {
 
-QPointer<AboutBox> theBox;
+ui::OneWindow<AboutBox> theBox;
 
 QLabel *label(QWidget *parent, const char *name, const QString &text, QRect geometry, const QFont &font,
               Qt::Alignment alignment)
@@ -98,26 +99,21 @@ void AboutBox::PushButton2_Action()
 void AboutBox::closeEvent(QCloseEvent *event)
 {
     QWidget::closeEvent(event);
-    if (event->isAccepted() && theBox == this)
-        theBox = nullptr;
+    if (event->isAccepted())
+        theBox.release(this);
 }
 
 AboutBox *AboutBox::instance()
 {
-    if (!theBox)
-        theBox = new AboutBox();
-    return theBox;
+    return theBox.get([] { return new AboutBox(); });
 }
 
 AboutBox *AboutBox::existing()
 {
-    return theBox;
+    return theBox.existing();
 }
 
 void showAbout()
 {
-    AboutBox *box = AboutBox::instance();
-    box->show();
-    box->raise();
-    box->activateWindow();
+    ui::showInFront(AboutBox::instance());
 }

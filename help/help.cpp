@@ -1,8 +1,9 @@
 #include "help/help.h"
 
-#include "app/menus.h"
-#include "app/ui.h"
 #include "help/printing.h"
+#include "ui/menus.h"
+#include "ui/onewindow.h"
+#include "ui/ui.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -12,7 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QPointer<Help> theHelp;
+ui::OneWindow<Help> theHelp;
 }
 
 QString Help::helpText()
@@ -105,20 +106,18 @@ void Help::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
     // A closed Help window is gone at once for everyone who asks, even before
     // its deferred deletion: the next Show Help makes a fresh one.
-    if (event->isAccepted() && theHelp == this)
-        theHelp = nullptr;
+    if (event->isAccepted())
+        theHelp.release(this);
 }
 
 Help *Help::instance()
 {
-    if (!theHelp)
-        theHelp = new Help();
-    return theHelp;
+    return theHelp.get([] { return new Help(); });
 }
 
 Help *Help::existing()
 {
-    return theHelp;
+    return theHelp.existing();
 }
 
 QTextEdit *Help::TextArea1() const
@@ -187,10 +186,7 @@ QAction *Help::EditSelectAll() const
 
 void showHelp()
 {
-    Help *w = Help::instance();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    ui::showInFront(Help::instance());
 }
 
 bool printHelpFromApp()

@@ -1,7 +1,7 @@
 #include "help/printing.h"
 
-#include "app/ui.h"
 #include "help/help.h"
+#include "ui/ui.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>

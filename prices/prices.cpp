@@ -1,22 +1,21 @@
 #include "prices/prices.h"
 
-#include "app/menus.h"
-#include "app/ui.h"
 #include "shop/prefs.h"
 #include "shop/rules.h"
 #include "shop/state.h"
+#include "ui/menus.h"
+#include "ui/onewindow.h"
+#include "ui/ui.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
 namespace {
 
-QPointer<Prices> thePrices;
-std::function<void()> takenUpHandler;
+ui::OneWindow<Prices> thePrices;
 
 constexpr int rowCount = 8;
 // The item labels stand at these tops; rows of this height keep the list's
@@ -169,21 +168,22 @@ void Prices::buildControls()
 
 Prices *Prices::instance()
 {
-    if (!thePrices) {
-        thePrices = new Prices();
-        thePrices->Event_Open();
-    }
-    return thePrices;
+    return thePrices.get([] {
+        auto *window = new Prices();
+        window->Event_Open();
+        return window;
+    });
 }
 
 Prices *Prices::existing()
 {
-    return thePrices;
+    return thePrices.existing();
 }
 
-void Prices::setPricesTakenUpHandler(std::function<void()> handler)
+PricesNotifier *Prices::notifier()
 {
-    takenUpHandler = std::move(handler);
+    static PricesNotifier notifier;
+    return &notifier;
 }
 
 QString Prices::cellText(int row, int column) const
@@ -231,8 +231,7 @@ void Prices::ListBox1_Change()
         prefModule::item(row + 1) = cellText(row, 0);
     for (int row = 0; row < rowCount; ++row)
         prefModule::itemSale(row + 1) = cellText(row, 1);
-    if (takenUpHandler)
-        takenUpHandler();
+    emit notifier()->pricesTakenUp();
 }
 
 void Prices::commitEdit()
@@ -252,13 +251,12 @@ void Prices::closeEvent(QCloseEvent *event)
 {
     Event_Close();
     event->accept();
+    thePrices.release(this);
 }
 
 void showPrices()
 {
     Prices *w = Prices::instance();
     w->move(prefModule::Window1Left + 20, prefModule::Window1Top + 20);
-    w->show();
-    w->raise();
-    w->activateWindow();
+    ui::showInFront(w);
 }

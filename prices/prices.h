@@ -2,9 +2,16 @@
 // The Prices window: regular prices edited in place, sale prices derived.
 #include <QWidget>
 
-#include <functional>
-
 class QTableWidget;
+
+// Announces that the list has been taken up into the shop state. It outlives
+// every Prices window, so a listener connects once, whichever window is open.
+class PricesNotifier : public QObject
+{
+    Q_OBJECT
+signals:
+    void pricesTakenUp();
+};
 
 class Prices : public QWidget
 {
@@ -17,10 +24,9 @@ public:
     static Prices *instance();
     static Prices *existing();
 
-    // The counter window's part of taking up the list: put the new prices
-    // into its price fields and redraw. Set by the counter window, which this
-    // library cannot know about; an empty function clears it.
-    static void setPricesTakenUpHandler(std::function<void()> handler);
+    // Emits pricesTakenUp after every ListBox1_Change: the counter window
+    // puts the new prices into its price fields.
+    static PricesNotifier *notifier();
 
     QTableWidget *ListBox1 = nullptr;
 

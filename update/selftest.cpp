@@ -1,7 +1,7 @@
 #include "update/selftest.h"
 
-#include "app/menus.h"
-#include "app/ui.h"
+#include "ui/menus.h"
+#include "ui/ui.h"
 #include "buildinfo.h"
 #include "update/updatewindow.h"
 

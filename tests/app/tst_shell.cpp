@@ -1,5 +1,5 @@
 #include "app/app.h"
-#include "app/menus.h"
+#include "ui/menus.h"
 #include "counter/gui.h"
 #include "prices/prices.h"
 #include "shop/prefs.h"

@@ -1,5 +1,5 @@
 #include "app/app.h"
-#include "app/menus.h"
+#include "ui/menus.h"
 #include "help/help.h"
 #include "help/printing.h"
 #include "support/testmain.h"
