@@ -3,50 +3,20 @@
 #include <QMainWindow>
 
 #include <array>
-#include <functional>
 
 class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPainter;
+class QMoveEvent;
+class QCloseEvent;
 class QPushButton;
 class QRadioButton;
 
 namespace counter {
-
-// A white rounded rectangle with a thin black border: the face of a
-// quantity-reduction or money button.
-class RoundRectangle : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
-
-// A transparent surface over a rounded rectangle that takes the presses and
-// may draw a face text. To a screen reader it is a button.
-class Canvas : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit Canvas(QWidget *parent = nullptr);
-    std::function<bool(int x, int y)> mouseDown;
-    std::function<void(QPainter &)> paint;
-    // The key that presses it, as shown to the player ("Shift+1", "F").
-    QString keyText;
-
-    // A press in the middle, as the keyboard and screen readers give it.
-    void press();
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-};
-
-} // namespace counter
+class Canvas;
+}
 
 class GUI : public QMainWindow
 {

@@ -1,0 +1,196 @@
+#include "counter/controls.h"
+
+#include "ui/ui.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace counter {
+
+namespace {
+
+// Single-line, read-only, bordered, white, centred and never focused: the
+// program alone writes these fields. The thin grey border is painted here
+// rather than by a style sheet, which cost several milliseconds at start-up.
+class CounterField : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLineEdit::paintEvent(event);
+        QPainter p(this);
+        p.setPen(QColor(0x80, 0x80, 0x80));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+// A canvas is a button to assistive technology: it has a name, a press
+// action that does what a click does, and the key that presses it.
+class CanvasAccessible : public QAccessibleWidget
+{
+public:
+    explicit CanvasAccessible(Canvas *canvas) : QAccessibleWidget(canvas, QAccessible::Button) {}
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            canvas()->press();
+    }
+    QStringList keyBindingsForAction(const QString &action) const override
+    {
+        if (action != pressAction() || canvas()->keyText.isEmpty())
+            return {};
+        return {canvas()->keyText};
+    }
+
+private:
+    Canvas *canvas() const { return static_cast<Canvas *>(widget()); }
+};
+
+QAccessibleInterface *canvasAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(Canvas::staticMetaObject.className()) && object && object->isWidgetType())
+        return new CanvasAccessible(static_cast<Canvas *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void RoundRectangle::paintEvent(QPaintEvent *)
+{
+    QPainter g(this);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(Qt::black, 1));
+    g.setBrush(Qt::white);
+    // A 16 × 16 corner oval is a radius of 8.
+    g.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+}
+
+Canvas::Canvas(QWidget *parent) : QWidget(parent)
+{
+    static const bool factoryInstalled = (QAccessible::installFactory(canvasAccessible), true);
+    Q_UNUSED(factoryInstalled);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void Canvas::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    if (mouseDown)
+        mouseDown(at.x(), at.y());
+    event->accept();
+}
+
+void Canvas::press()
+{
+    if (mouseDown && isEnabled())
+        mouseDown(width() / 2, height() / 2);
+}
+
+void Canvas::paintEvent(QPaintEvent *)
+{
+    if (!paint)
+        return;
+    QPainter g(this);
+    g.setRenderHint(QPainter::TextAntialiasing);
+    paint(g);
+}
+
+QFont helvetica(int size, bool bold)
+{
+    return ui::font(QStringLiteral("Helvetica Neue"), size, bold);
+}
+
+QFont systemFont(int size)
+{
+    return ui::font(QStringLiteral("System"), size, true);
+}
+
+// The platform's user-interface font is often wider than the one the layout
+// was drawn with: step the size down until the text fits its box.
+QFont fitted(QFont font, const QString &text, int width)
+{
+    const int advance = QFontMetrics(font).horizontalAdvance(text);
+    const int original = font.pixelSize();
+    if (advance <= width)
+        return font;
+    // Text widths scale almost linearly with the size: start from the
+    // proportional guess and step down only if hinting made it too wide, so
+    // only one or two more sizes are ever loaded.
+    font.setPixelSize(std::max(6, original * width / std::max(1, advance)));
+    while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
+QLabel *addLabel(QWidget *parent, const char *name, QRect box, const QString &text, const QFont &font,
+                 Qt::Alignment align, const QColor &colour)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(box);
+    label->setFont(fitted(font, text, box.width()));
+    label->setAlignment(align | Qt::AlignVCenter);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+    return label;
+}
+
+QLineEdit *addField(QWidget *parent, const QString &name, QRect box, const QString &text, const QFont &font)
+{
+    auto *field = new CounterField(text, parent);
+    field->setObjectName(name);
+    field->setGeometry(box);
+    field->setFont(font);
+    field->setReadOnly(true);
+    field->setAlignment(Qt::AlignCenter);
+    field->setFocusPolicy(Qt::NoFocus);
+    field->setFrame(false);
+    field->setTextMargins(1, 0, 1, 0);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    field->setPalette(palette);
+    return field;
+}
+
+QPushButton *addBevelButton(QWidget *parent, const QString &name, QRect box, const char *caption)
+{
+    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(name);
+    button->setGeometry(box);
+    button->setFont(fitted(systemFont(18), button->text(), box.width() - 8));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void addLine(QWidget *parent, const char *name, QRect box)
+{
+    auto *line = new QWidget(parent);
+    line->setObjectName(QString::fromLatin1(name));
+    line->setGeometry(box);
+    QPalette p = line->palette();
+    p.setColor(QPalette::Window, Qt::black);
+    line->setPalette(p);
+    line->setAutoFillBackground(true);
+}
+
+} // namespace counter

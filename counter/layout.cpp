@@ -1,0 +1,173 @@
+// Building the counter window: its controls in stacking and tab order, their
+// names for screen readers, and the keys that press them.
+#include "counter/controls.h"
+#include "counter/gui.h"
+#include "counter/tables.h"
+#include "prices/prices.h"
+#include "shop/rules.h"
+#include "ui/menus.h"
+#include "ui/ui.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+
+using namespace counter;
+
+void GUI::buildControls(QWidget *content)
+{
+    // Created in the window's stacking and tab order.
+    addLabel(content, "StaticText1", {34, 14, 619, 45}, QStringLiteral("Welcome to Zingaroo"), helvetica(30),
+             Qt::AlignHCenter);
+    addLabel(content, "StaticText2", {121, itemRow(1).nameTop, 74, 25}, QStringLiteral("Burger"), helvetica(16));
+    EditField1 = addField(content, QStringLiteral("EditField1"), {304, 84, 209, 53}, zeroMoney, helvetica(40));
+
+    for (int n = 1; n <= 8; ++n) {
+        const QPoint at = itemRow(n).button;
+        QPushButton *button = addBevelButton(content, QStringLiteral("BevelButton%1").arg(n), {at, QSize(90, 39)},
+                                             shop::items[n - 1].name);
+        itemButtons[n - 1] = button;
+        connect(button, &QPushButton::clicked, this, [this, n] { BevelButton_Action(n); });
+    }
+    BevelButton9 = addBevelButton(content, QStringLiteral("BevelButton9"), {553, 242, 90, 39}, "Total");
+    connect(BevelButton9, &QPushButton::clicked, this, &GUI::BevelButton9_Action);
+    BevelButton11 = addBevelButton(content, QStringLiteral("BevelButton11"), {543, 309, 111, 39}, "Next Order");
+    connect(BevelButton11, &QPushButton::clicked, this, &GUI::BevelButton11_Action);
+
+    addLabel(content, "StaticText3", {76, 71, 51, 53}, QStringLiteral("Z"), helvetica(50), Qt::AlignLeft, logoRed);
+    addLabel(content, "StaticText4", {128, 71, 51, 53}, QStringLiteral("U"), helvetica(50), Qt::AlignLeft, logoRed);
+    StaticText5 = addLabel(content, "StaticText5", {322, 144, 177, 20}, QStringLiteral("Total includes 5% State tax."),
+                           helvetica(12));
+    StaticText5->hide();
+
+    for (int n = 1; n <= 8; ++n)
+        priceFields[n - 1] = addField(content, QStringLiteral("EditField%1").arg(n + 1),
+                                      {211, itemRow(n).priceTop, 47, 25}, QString(), helvetica(18));
+    for (int n = 2; n <= 8; ++n)
+        addLabel(content, itemRow(n).nameLabel, {121, itemRow(n).nameTop, 74, 25},
+                 QString::fromLatin1(shop::items[n - 1].name), helvetica(16));
+
+    GroupBox1 = new QGroupBox(QStringLiteral(" 20% Sale?"), content);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(532, 73, 122, 100);
+    GroupBox1->setFont(helvetica(18));
+    RadioButton1 = new QRadioButton(QStringLiteral("Yes"), GroupBox1);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton1->setGeometry(561 - 532, 106 - 73, 80, 20);
+    RadioButton1->setFont(fitted(systemFont(18), RadioButton1->text(), 80 - 22));
+    RadioButton2 = new QRadioButton(QStringLiteral("No"), GroupBox1);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    RadioButton2->setGeometry(561 - 532, 138 - 73, 80, 20);
+    RadioButton2->setFont(fitted(systemFont(18), RadioButton2->text(), 80 - 22));
+    RadioButton2->setChecked(true);
+    // Presses only: Start selects a button without running its handler.
+    connect(RadioButton1, &QRadioButton::clicked, this, &GUI::RadioButton1_Action);
+    connect(RadioButton2, &QRadioButton::clicked, this, &GUI::RadioButton2_Action);
+
+    addLabel(content, "StaticText13", {172, 71, 51, 53}, QStringLiteral("P"), helvetica(50), Qt::AlignLeft, logoRed);
+    addLabel(content, "StaticText14", {189, 128, 86, 20}, QStringLiteral("Price in Cents"), systemFont(12));
+    for (int n = 1; n <= 8; ++n)
+        quantityFields[n - 1] =
+            addField(content, QStringLiteral("EditField%1").arg(n + 9), {84, itemRow(n).quantityTop, 23, 22},
+                     QStringLiteral("0"), helvetica(12, false));
+    addLabel(content, "StaticText15", {70, 128, 86, 20}, QStringLiteral("Quantity"), systemFont(12));
+
+    Kagi1 = new QPushButton(QStringLiteral("Support Bramblecroft"), content);
+    Kagi1->setObjectName(QStringLiteral("Kagi1"));
+    Kagi1->setGeometry(533, 382, 120, 27);
+    Kagi1->setFont(fitted(systemFont(QFontInfo(ui::systemFont()).pixelSize()), Kagi1->text(), 120 - 8));
+    Kagi1->setDefault(true);
+    connect(Kagi1, &QPushButton::clicked, this, &GUI::Kagi1_Action);
+
+    auto addCanvas = [this, content](int n, QRect box) {
+        auto *frame = new counter::RoundRectangle(content);
+        frame->setObjectName(QStringLiteral("RoundRectangle%1").arg(n));
+        frame->setGeometry(box);
+        auto *canvas = new counter::Canvas(frame);
+        canvas->setObjectName(QStringLiteral("Canvas%1").arg(n));
+        canvas->setGeometry(0, 0, box.width(), box.height());
+        canvas->mouseDown = [this, n](int x, int y) { return Canvas_MouseDown(n, x, y); };
+        if (n >= 9)
+            canvas->paint = [this, n](QPainter &g) { Canvas_Paint(n, g); };
+        canvases[n - 1] = canvas;
+    };
+    for (int n = 1; n <= 8; ++n)
+        addCanvas(n, {38, itemRow(n).reductionTop, 20, 20});
+    addLabel(content, "StaticText16", {38, 128, 20, 20}, QStringLiteral("-1"), systemFont(12));
+    addLine(content, "Line1", {20, 440, 635, 1});
+    for (int n = 9; n <= 15; ++n)
+        addCanvas(n, {moneyButton(n).left, 525, 45, 45});
+
+    AmtPaid = addField(content, QStringLiteral("AmtPaid"), {169, 466, 140, 42}, zeroMoney, helvetica(30));
+    Change = addField(content, QStringLiteral("Change"), {472, 466, 140, 42}, zeroMoney, helvetica(30));
+    addLabel(content, "StaticText24", {472, 530, 146, 30}, QStringLiteral("Change Back:"), helvetica(20));
+    addLabel(content, "StaticText25", {20, 460, 140, 53}, QStringLiteral("Amount Paid:"), systemFont(20));
+    OK = new QPushButton(QStringLiteral("OK"), content);
+    OK->setObjectName(QStringLiteral("OK"));
+    OK->setGeometry(322, 474, 60, 27);
+    OK->setFont(fitted(systemFont(18), OK->text(), 60 - 8));
+    OK->setAutoDefault(false);
+    OK->setEnabled(false);
+    connect(OK, &QPushButton::clicked, this, &GUI::OK_Action);
+    addLine(content, "Line2", {407, 460, 1, 111});
+}
+
+void GUI::nameControls()
+{
+    // Screen readers see no objectName: the fields say what they hold, the
+    // canvases what they do, since neither has a text of its own.
+    EditField1->setAccessibleName(QStringLiteral("Amount due"));
+    AmtPaid->setAccessibleName(QStringLiteral("Amount paid"));
+    Change->setAccessibleName(QStringLiteral("Change back"));
+    for (int n = 1; n <= 8; ++n) {
+        priceFields[n - 1]->setAccessibleName(QStringLiteral("Price of %1 in cents").arg(itemName(n)));
+        quantityFields[n - 1]->setAccessibleName(QStringLiteral("Quantity of %1").arg(itemName(n)));
+        canvases[n - 1]->setAccessibleName(QStringLiteral("Remove one %1").arg(itemName(n)));
+    }
+    for (int n = 9; n <= 15; ++n)
+        canvases[n - 1]->setAccessibleName(QString::fromLatin1(moneyButton(n).spoken));
+    // Headings a reader would otherwise spell out.
+    if (auto *heading = findChild<QLabel *>(QStringLiteral("StaticText16")))
+        heading->setAccessibleName(QStringLiteral("Remove one"));
+    GroupBox1->setAccessibleName(GroupBox1->title().trimmed());
+}
+
+void GUI::addPlayKeys()
+{
+    // Window shortcuts: they work only while the counter window is the active
+    // one, so typing into the Prices window never orders anything. A key
+    // presses the control itself, so the handler, the enabling of OK and the
+    // speech are those of a click. Held down it presses once.
+    auto addKey = [this](QWidget *control, const QKeySequence &key, std::function<void()> press) {
+        QList<QKeySequence> keys{key};
+        // Shift or Caps Lock on a letter is still that letter.
+        if (key[0].keyboardModifiers() == Qt::NoModifier && key[0].key() >= Qt::Key_A && key[0].key() <= Qt::Key_Z)
+            keys << QKeySequence(Qt::SHIFT | key[0].key());
+        auto *shortcut = new QShortcut(this);
+        shortcut->setKeys(keys);
+        shortcut->setAutoRepeat(false);
+        shortcut->setObjectName(control->objectName() + QStringLiteral("Key"));
+        connect(shortcut, &QShortcut::activated, control, std::move(press));
+        QString name = control->accessibleName();
+        if (auto *button = qobject_cast<QPushButton *>(control); button && name.isEmpty())
+            name = button->text();
+        control->setToolTip(QStringLiteral("%1 (key %2)").arg(name, keyText(key)));
+    };
+    auto click = [](QPushButton *button) { return [button] { button->click(); }; };
+    for (int n = 1; n <= 8; ++n)
+        addKey(itemButtons[n - 1], itemKey(n), click(itemButtons[n - 1]));
+    addKey(BevelButton9, totalKey, click(BevelButton9));
+    addKey(BevelButton11, nextOrderKey, click(BevelButton11));
+    for (int n = 1; n <= 15; ++n) {
+        counter::Canvas *canvas = canvases[n - 1];
+        const QKeySequence key = n <= 8 ? reductionKey(n) : moneyKey(n);
+        canvas->keyText = keyText(key);
+        addKey(canvas, key, [canvas] { canvas->press(); });
+    }
+    addKey(OK, okKey, click(OK));
+    Kagi1->setToolTip(QStringLiteral("%1 (key %2)").arg(Kagi1->text(), keyText(QKeySequence(Qt::Key_Return))));
+}
