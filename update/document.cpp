@@ -7,6 +7,22 @@
 
 namespace update {
 
+namespace {
+// A pretty-printed document puts line breaks and indentation around a value;
+// they are XML's white space (blank, tab, CR, LF) and not part of it.
+QString withoutSurroundingSpace(const QString &value)
+{
+    const auto isSpace = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    qsizetype begin = 0;
+    qsizetype end = value.size();
+    while (begin < end && isSpace(value.at(begin)))
+        ++begin;
+    while (end > begin && isSpace(value.at(end - 1)))
+        --end;
+    return value.mid(begin, end - begin);
+}
+} // namespace
+
 QString startTag(const QString &name)
 {
     return u'<' + name + u'>';
@@ -59,13 +75,13 @@ bool versionMatches(const QString &published)
 
 bool isFreeUpgrade(const QString &freeValue)
 {
-    return shop::sameText(freeValue, QStringLiteral("Yes"));
+    return shop::sameText(withoutSurroundingSpace(freeValue), QStringLiteral("Yes"));
 }
 
 UpdateInfo readDocument(const QString &content)
 {
     UpdateInfo info;
-    info.version = returnValue(content, QStringLiteral("CurrentVersion"));
+    info.version = withoutSurroundingSpace(returnValue(content, QStringLiteral("CurrentVersion")));
     info.description = returnValue(content, QStringLiteral("Description"));
     info.free = isFreeUpgrade(returnValue(content, QStringLiteral("Free")));
     // An error page or a cut-off document has no version to compare; reading

@@ -29,13 +29,14 @@ bool versionMatches(const QString &published, int major, int minor, int bug);
 // The same against the program's own version.
 bool versionMatches(const QString &published);
 
-// The "Free" element's content means a free upgrade: "Yes" in any case.
+// The "Free" element's content means a free upgrade: "Yes" in any case, with
+// any blanks, tabs and line breaks around it.
 bool isFreeUpgrade(const QString &freeValue);
 
 // What the update check reads out of a page body.
 struct UpdateInfo {
     bool readable = false; // a non-blank CurrentVersion element is present
-    QString version;       // CurrentVersion, unchanged
+    QString version;       // CurrentVersion without the blanks, tabs and line breaks around it
     QString description;   // Description, unchanged
     bool free = false;     // Free says "Yes"
 };

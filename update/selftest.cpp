@@ -1,28 +1,27 @@
 #include "update/selftest.h"
 
-#include "ui/menus.h"
-#include "ui/ui.h"
 #include "buildinfo.h"
+#include "ui/menus.h"
+#include "ui/onewindow.h"
+#include "ui/ui.h"
 #include "update/updatewindow.h"
 
+#include <QCloseEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
-QPointer<selfTest> theWindow;
+ui::OneWindow<selfTest> theWindow;
 }
 
 selfTest *selfTest::instance()
 {
-    if (!theWindow)
-        theWindow = new selfTest();
-    return theWindow;
+    return theWindow.get([] { return new selfTest(); });
 }
 
 selfTest *selfTest::existing()
 {
-    return theWindow;
+    return theWindow.existing();
 }
 
 selfTest::selfTest()
@@ -68,15 +67,23 @@ void selfTest::StaticText2_Open()
 
 void selfTest::PushButton1_Action()
 {
-    // A new window and client for every check; it hides this window as it opens.
+    // A new window and client for every check. This window steps aside once
+    // the check has started and stays hidden until Check Now shows it again.
     updateWindow window;
+    connect(&window, &updateWindow::opened, this, &QWidget::hide);
     window.exec();
+}
+
+void selfTest::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    // A closed window is gone at once for everyone who asks, even before its
+    // deferred deletion: the next Check Now makes a fresh one.
+    if (event->isAccepted())
+        theWindow.release(this);
 }
 
 void showSelfTest()
 {
-    selfTest *window = selfTest::instance();
-    window->show();
-    window->raise();
-    window->activateWindow();
+    ui::showInFront(selfTest::instance());
 }

@@ -3,6 +3,7 @@
 // button that runs the update check in the modal Update window.
 #include <QWidget>
 
+class QCloseEvent;
 class QLabel;
 class QPushButton;
 
@@ -23,6 +24,9 @@ public:
     void StaticText2_Open();
     // Shows a new Update window modally and returns once it has closed.
     void PushButton1_Action();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     selfTest();

@@ -1,16 +1,13 @@
 #include "update/updatewindow.h"
 
+#include "buildinfo.h"
 #include "ui/menus.h"
 #include "ui/ui.h"
-#include "buildinfo.h"
 #include "update/document.h"
 #include "update/prompts.h"
-#include "update/selftest.h"
 
 #include <QDesktopServices>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkRequest>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -62,8 +59,10 @@ updateWindow::updateWindow(const QUrl &documentUrl, QWidget *parent)
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setGeometry(20, 46, 260, 12);
 
-    hp = new QNetworkAccessManager(this);
+    hp = new update::PageFetcher(this);
     hp->setObjectName(QStringLiteral("hp"));
+    connect(hp, &update::PageFetcher::pageReceived, this, &updateWindow::hp_PageReceived);
+    connect(hp, &update::PageFetcher::errorOccurred, this, &updateWindow::hp_Error);
 
     PushButton1 = new QPushButton(QStringLiteral("Cancel"), this);
     PushButton1->setObjectName(QStringLiteral("PushButton1"));
@@ -76,11 +75,6 @@ updateWindow::updateWindow(const QUrl &documentUrl, QWidget *parent)
     connect(PushButton1, &QPushButton::clicked, this, &updateWindow::PushButton1_Action);
 
     menus::addShellShortcuts(this);
-}
-
-updateWindow::~updateWindow()
-{
-    abandonRequest();
 }
 
 void updateWindow::showEvent(QShowEvent *event)
@@ -96,99 +90,9 @@ void updateWindow::Event_Open()
 {
     ProgressBar1->setMaximum(0); // indeterminate: the bar animates
 
-    startRequest(m_url);
+    hp->get(m_url);
 
-    if (selfTest *window = selfTest::existing())
-        window->hide();
-}
-
-void updateWindow::startRequest(const QUrl &url)
-{
-    QNetworkRequest request(url);
-    // Redirects are followed here, one by one, rather than by Qt: only to
-    // the same host, never from https down to http, and the request to any
-    // other address is never made.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    m_at = url;
-    m_body.clear();
-    m_reply = hp->get(request);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, &updateWindow::checkLength);
-    connect(m_reply, &QNetworkReply::readyRead, this, &updateWindow::readBody);
-    connect(m_reply, &QNetworkReply::finished, this, &updateWindow::replyFinished);
-}
-
-void updateWindow::checkLength()
-{
-    if (!m_reply)
-        return;
-    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toLongLong() > maxBodySize) {
-        abandonRequest();
-        hp_Error(tooLargeCode);
-    }
-}
-
-void updateWindow::readBody()
-{
-    if (!m_reply)
-        return;
-    m_body += m_reply->read(maxBodySize + 1 - m_body.size());
-    if (m_body.size() > maxBodySize) {
-        abandonRequest();
-        hp_Error(tooLargeCode);
-    }
-}
-
-void updateWindow::followRedirect(int status, const QUrl &target)
-{
-    const QUrl to = m_at.resolved(target);
-    const bool sameHost = to.host().compare(m_at.host(), Qt::CaseInsensitive) == 0;
-    const bool noDowngrade = to.scheme() == m_at.scheme() || (m_at.scheme() == u"http" && to.scheme() == u"https");
-    if (!sameHost || !noDowngrade) {
-        // Not followed: the redirect's own status is the answer, an error.
-        hp_Error(status);
-        return;
-    }
-    if (++m_redirects > maxRedirects) {
-        hp_Error(QNetworkReply::TooManyRedirectsError);
-        return;
-    }
-    startRequest(to);
-}
-
-void updateWindow::replyFinished()
-{
-    QNetworkReply *reply = m_reply;
-    if (!reply)
-        return;
-    if (reply->isOpen())
-        m_body += reply->read(maxBodySize + 1 - m_body.size());
-    m_reply = nullptr;
-    disconnect(reply, nullptr, this, nullptr);
-    reply->deleteLater();
-
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QVariant target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
-    if (reply->error() == QNetworkReply::NoError && status >= 300 && status <= 399 && target.isValid()) {
-        followRedirect(status, target.toUrl());
-        return;
-    }
-    if (reply->error() != QNetworkReply::NoError) {
-        // An error page's status says more than Qt's code for it.
-        hp_Error(status >= 400 ? status : int(reply->error()));
-        return;
-    }
-    // Whatever is not a success (a redirect not followed, 1xx, 3xx) is no
-    // update document either.
-    if (status != 0 && (status < 200 || status > 299)) {
-        hp_Error(status);
-        return;
-    }
-    if (m_body.size() > maxBodySize) {
-        hp_Error(tooLargeCode);
-        return;
-    }
-    hp_PageReceived(reply->url(), status, reply->rawHeaderPairs(), QString::fromUtf8(m_body));
+    Q_EMIT opened();
 }
 
 void updateWindow::hp_PageReceived(const QUrl &, int, const QList<QNetworkReply::RawHeaderPair> &,
@@ -261,18 +165,6 @@ void updateWindow::askUpgrade(const QString &newVersion, const QString &descript
     }
 }
 
-void updateWindow::abandonRequest()
-{
-    if (!m_reply)
-        return;
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    // Nothing of the request may reach the handlers once it is abandoned.
-    disconnect(reply, nullptr, this, nullptr);
-    reply->abort();
-    reply->deleteLater();
-}
-
 void updateWindow::closeWindow()
 {
     done(QDialog::Rejected);
@@ -280,6 +172,6 @@ void updateWindow::closeWindow()
 
 void updateWindow::done(int result)
 {
-    abandonRequest();
+    hp->abort();
     QDialog::done(result);
 }

@@ -2,13 +2,13 @@
 // The Update window: fetches the update document with its HTTP client `hp`
 // while it is shown modally, then confirms the current version, offers the
 // new one, or reports a communication error.
+#include "update/pagefetcher.h"
+
 #include <QDialog>
 #include <QNetworkReply>
-#include <QPointer>
 #include <QUrl>
 
 class QLabel;
-class QNetworkAccessManager;
 class QProgressBar;
 class QPushButton;
 
@@ -24,23 +24,14 @@ class updateWindow : public QDialog
 {
     Q_OBJECT
 public:
-    // The longest page body read. The document is a few hundred bytes; a
-    // larger answer is not the update document and is not kept in memory.
-    static constexpr qint64 maxBodySize = 64 * 1024;
-    // The code reported for a body over that size.
-    static constexpr int tooLargeCode = QNetworkReply::UnknownContentError;
-    // Redirects followed before giving up with TooManyRedirectsError.
-    static constexpr int maxRedirects = 10;
-
     explicit updateWindow(const QUrl &documentUrl = update::documentUrl(), QWidget *parent = nullptr);
-    ~updateWindow() override;
 
     // When true, finding the current version closes the window without the box.
     bool automaticCheck = false;
 
     QLabel *StaticText1 = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
-    QNetworkAccessManager *hp = nullptr;
+    update::PageFetcher *hp = nullptr;
     QPushButton *PushButton1 = nullptr;
 
     // Starts the check; runs once, when the window is first shown.
@@ -53,27 +44,21 @@ public:
     void askUpgrade(const QString &newVersion, const QString &description, const QString &downloadAddress, bool free);
 
     // Whether a request is still in progress.
-    bool isChecking() const { return !m_reply.isNull(); }
+    bool isChecking() const { return hp->isFetching(); }
 
     // Closing, by any means, abandons the request in progress.
     void done(int result) override;
+
+Q_SIGNALS:
+    // The check has started: whoever opened the window may step aside.
+    void opened();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void checkLength();
-    void readBody();
-    void startRequest(const QUrl &url);
-    void followRedirect(int status, const QUrl &target);
-    void replyFinished();
-    void abandonRequest();
     void closeWindow();
 
     QUrl m_url;
-    QUrl m_at; // where the request is now, after the redirects followed
-    QPointer<QNetworkReply> m_reply;
-    QByteArray m_body;
-    int m_redirects = 0;
     bool m_opened = false;
 };

@@ -4,6 +4,7 @@
 #include "shop/rules.h"
 #include "update/document.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
@@ -27,6 +28,13 @@ QString expectedValue(const QString &source, const QString &name)
     if (e - a < 0)
         return QString();
     return source.mid(a - 1, e - a);
+}
+
+// The value with the XML white space around it (blank, tab, CR, LF) removed.
+QString withoutXmlSpace(const QString &value)
+{
+    static const QRegularExpression around(QStringLiteral("^[ \\t\\r\\n]+|[ \\t\\r\\n]+$"));
+    return QString(value).remove(around);
 }
 
 // The published version's first three fields as numbers; false when one of
@@ -94,9 +102,10 @@ QString checkUpdate(QByteArrayView bytes)
         return QStringLiteral("returnValue(\"%1\") differs from the cutting rule").arg(name);
 
     const update::UpdateInfo info = update::readDocument(content);
-    if (info.version != expectedValue(content, QStringLiteral("CurrentVersion"))
-        || info.description != expectedValue(content, QStringLiteral("Description"))
-        || info.free != expectedValue(content, QStringLiteral("Free")).compare(u"yes", Qt::CaseInsensitive) == 0)
+    const bool free =
+        withoutXmlSpace(expectedValue(content, QStringLiteral("Free"))).compare(u"yes", Qt::CaseInsensitive) == 0;
+    if (info.version != withoutXmlSpace(expectedValue(content, QStringLiteral("CurrentVersion")))
+        || info.description != expectedValue(content, QStringLiteral("Description")) || info.free != free)
         return QStringLiteral("readDocument disagrees with returnValue");
     if (info.readable && info.version.trimmed().isEmpty())
         return QStringLiteral("a blank version counts as readable");

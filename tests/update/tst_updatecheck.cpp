@@ -39,22 +39,23 @@ QByteArray ok(const QByteArray &body)
 }
 
 const QString current = QStringLiteral("message: You are using the current version. No update is available.");
-const QString unreadable = QStringLiteral("message: ") + QString::fromLatin1(update::unreadableText);
+const QString unreadable = QStringLiteral("beep\nmessage: ") + QString::fromLatin1(update::unreadableText);
 
-QString offered(const QString &version, bool free)
+QString offered(const char *version, bool free)
 {
-    return "upgrade: Version " + version + " is now available. (You are using version 2.2.0.) "
-           + (free ? "This is a free upgrade. Would you like to automatically download this update "
-                     "(using your web browser)?"
-                   : "This is a paid upgrade. Would you like to automatically download the trial "
-                     "version (using your web browser)?");
+    return QStringLiteral("upgrade: Version ") + QString::fromLatin1(version)
+           + QStringLiteral(" is now available. (You are using version 2.2.0.) ")
+           + (free ? QStringLiteral("This is a free upgrade. Would you like to automatically download this update "
+                                    "(using your web browser)?")
+                   : QStringLiteral("This is a paid upgrade. Would you like to automatically download the trial "
+                                    "version (using your web browser)?"));
 }
 
 QString failed(int code)
 {
-    return "beep\nmessage: There was a communication error with the website. Please try again later. "
-           "(Code: "
-           + QString::number(code) + ")";
+    return QStringLiteral("beep\nmessage: There was a communication error with the website. Please try again "
+                          "later. (Code: %1)")
+        .arg(code);
 }
 
 } // namespace
@@ -63,7 +64,7 @@ QString failed(int code)
 class UrlCatcher : public QObject
 {
     Q_OBJECT
-public slots:
+public Q_SLOTS:
     void open(const QUrl &url) { opened.append(url.toString()); }
 
 public:
@@ -99,7 +100,7 @@ class TestUpdateCheck : public QObject
         return QTest::qWaitFor([&] { return !window.isVisible(); }, 5000);
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(server.port() != 0);
@@ -167,7 +168,7 @@ private slots:
         QVERIFY(!w.automaticCheck);
         QVERIFY(w.hp);
         st->close();
-        QTRY_VERIFY(!selfTest::existing());
+        QVERIFY(!selfTest::existing()); // gone at once, before its deferred deletion
     }
 
     // What each answer of the website ends in.
@@ -180,11 +181,16 @@ private slots:
 
         const QString path = QString::fromLatin1(docPath);
         const QString checking = QStringLiteral("Checking for updates...");
+        const QString barShown = checking + QStringLiteral(" | bar");
         const QString isCurrent = QStringLiteral("This version is current.");
         QTest::newRow("2.2.0 is current") << path << ok(document("2.2.0")) << current << isCurrent;
         QTest::newRow("2.2 is current") << path << ok(document("2.2")) << current << isCurrent;
         QTest::newRow("2.2.0.9 is current") << path << ok(document("2.2.0.9")) << current << isCurrent;
         QTest::newRow("02.2.0 is current") << path << ok(document("02.2.0")) << current << isCurrent;
+        QTest::newRow("pretty-printed 2.2.0 is current")
+            << path << ok(document("\n    2.2.0\n  ")) << current << isCurrent;
+        QTest::newRow("pretty-printed 2.3.0 is offered free")
+            << path << ok(document("\n    2.3.0\n  ", "\n    yes\n  ")) << offered("2.3.0", true) << checking;
         QTest::newRow("2.1.9 is offered") << path << ok(document("2.1.9")) << offered("2.1.9", true) << checking;
         QTest::newRow("2.x.0 is offered") << path << ok(document("2.x.0")) << offered("2.x.0", true) << checking;
         QTest::newRow("free yes") << path << ok(document("2.3.0", "yes")) << offered("2.3.0", true) << checking;
@@ -194,36 +200,33 @@ private slots:
         QTest::newRow("empty body closes silently") << path << ok("") << ""
                                                     << "";
         QTest::newRow("no CurrentVersion")
-            << path << ok("<html><body><h1>Welcome</h1></body></html>") << "beep\n" + unreadable << checking;
+            << path << ok("<html><body><h1>Welcome</h1></body></html>") << unreadable << checking;
         QTest::newRow("CurrentVersion never closed")
-            << path << ok("<CurrentVersion>2.3.0<Free>Yes</Free>") << "beep\n" + unreadable << checking;
-        QTest::newRow("blank CurrentVersion") << path << ok(document("  ")) << "beep\n" + unreadable << checking;
+            << path << ok("<CurrentVersion>2.3.0<Free>Yes</Free>") << unreadable << checking;
+        QTest::newRow("blank CurrentVersion") << path << ok(document("  ")) << unreadable << checking;
         QByteArray garbage(4096, '\0');
         QRandomGenerator random(42);
         for (char &c : garbage)
             c = char(random.bounded(256));
-        QTest::newRow("binary garbage") << path << ok(garbage) << "beep\n" + unreadable << checking;
+        QTest::newRow("binary garbage") << path << ok(garbage) << unreadable << checking;
         // An error page is never read as a document, even one that looks like it.
-        QTest::newRow("404") << path << HttpFixture::response(404, document("2.3.0")) << failed(404)
-                             << checking + " | bar";
-        QTest::newRow("500") << path << HttpFixture::response(500, "oops") << failed(500) << checking + " | bar";
+        QTest::newRow("404") << path << HttpFixture::response(404, document("2.3.0")) << failed(404) << barShown;
+        QTest::newRow("500") << path << HttpFixture::response(500, "oops") << failed(500) << barShown;
         QTest::newRow("10 MB with its length")
-            << path << ok(QByteArray(10 << 20, 'x')) << failed(updateWindow::tooLargeCode) << checking + " | bar";
+            << path << ok(QByteArray(10 << 20, 'x')) << failed(update::PageFetcher::tooLargeCode) << barShown;
         QTest::newRow("10 MB without a length")
             << path << "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + QByteArray(10 << 20, 'x')
-            << failed(updateWindow::tooLargeCode) << checking + " | bar";
+            << failed(update::PageFetcher::tooLargeCode) << barShown;
         QTest::newRow("just over the cap")
-            << path << ok(document("2.3.0", "Yes", QByteArray(updateWindow::maxBodySize, 'd')))
-            << failed(updateWindow::tooLargeCode) << checking + " | bar";
-        QTest::newRow("reset mid-body") << "reset" << ok(document("2.3.0")) << failed(2) << checking + " | bar";
+            << path << ok(document("2.3.0", "Yes", QByteArray(update::PageFetcher::maxBodySize, 'd')))
+            << failed(update::PageFetcher::tooLargeCode) << barShown;
+        QTest::newRow("reset mid-body") << "reset" << ok(document("2.3.0")) << failed(2) << barShown;
         QTest::newRow("same-host redirect followed") << "/moved" << ok(document("2.2.0")) << current << isCurrent;
         QTest::newRow("redirect loop") << "/loop" << QByteArray() << failed(QNetworkReply::TooManyRedirectsError)
-                                       << checking + " | bar";
-        QTest::newRow("redirect to another host")
-            << "/elsewhere" << ok(document("2.2.0")) << failed(302) << checking + " | bar";
-        QTest::newRow("connection refused") << "refused" << QByteArray() << failed(1) << checking + " | bar";
-        QTest::newRow("https to a plain server")
-            << "https" << ok(document("2.2.0")) << failed(2) << checking + " | bar";
+                                       << barShown;
+        QTest::newRow("redirect to another host") << "/elsewhere" << ok(document("2.2.0")) << failed(302) << barShown;
+        QTest::newRow("connection refused") << "refused" << QByteArray() << failed(1) << barShown;
+        QTest::newRow("https to a plain server") << "https" << ok(document("2.2.0")) << failed(2) << barShown;
     }
     void outcomes()
     {
@@ -240,7 +243,8 @@ private slots:
         } else if (where == u"refused") {
             QTcpServer closed;
             QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
-            url = QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(closed.serverPort()).arg(docPath));
+            url = QUrl(
+                QStringLiteral("http://127.0.0.1:%1%2").arg(closed.serverPort()).arg(QString::fromLatin1(docPath)));
         } else if (where == u"https") {
             url = server.url(QString::fromLatin1(docPath), QStringLiteral("https"));
         } else {
@@ -253,7 +257,7 @@ private slots:
         QCOMPARE(seen, seenLast);
         // Redirects: followed on the same host only, and not forever.
         const qsizetype requests = where == u"/moved"                         ? 2
-                                   : where == u"/loop"                        ? updateWindow::maxRedirects + 1
+                                   : where == u"/loop"                        ? update::PageFetcher::maxRedirects + 1
                                    : where == u"refused" || where == u"https" ? 0
                                                                               : 1;
         QCOMPARE(server.requests.size(), requests);
@@ -290,7 +294,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(prompts.questions.size(), 1, 5000);
         const update::UpgradeQuestion q = prompts.questions.first();
         QCOMPARE(q.title, QStringLiteral("New version available!"));
-        QCOMPARE("upgrade: " + q.message, offered("2.3.0", true));
+        QCOMPARE(QStringLiteral("upgrade: ") + q.message, offered("2.3.0", true));
         QCOMPARE(q.explanation, QString::fromLatin1(description));
         QCOMPARE(browser.opened, opened);
         QCOMPARE(window.isVisible(), staysOpen);

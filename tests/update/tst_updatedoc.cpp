@@ -8,7 +8,7 @@ using namespace update;
 class TestUpdateDoc : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void tags()
     {
         QCOMPARE(startTag(QStringLiteral("Free")), QStringLiteral("<Free>"));
@@ -101,26 +101,46 @@ private slots:
         QTest::addColumn<QString>("description");
         QTest::addColumn<bool>("free");
         const QString desc = QStringLiteral("<Description>New sounds.</Description>");
-        QTest::newRow("free yes") << "<CurrentVersion>2.3.0</CurrentVersion>" + desc + "<Free>yes</Free>" << true
-                                  << "2.3.0"
+        QTest::newRow("free yes") << QStringLiteral("<CurrentVersion>2.3.0</CurrentVersion>") + desc
+                                         + QStringLiteral("<Free>yes</Free>")
+                                  << true << "2.3.0"
                                   << "New sounds." << true;
         QTest::newRow("free YES") << "<CurrentVersion>2.3.0</CurrentVersion><Free>YES</Free>" << true << "2.3.0"
                                   << "" << true;
-        QTest::newRow("free No") << "<CurrentVersion>2.3.0</CurrentVersion>" + desc + "<Free>No</Free>" << true
-                                 << "2.3.0"
+        QTest::newRow("free No") << QStringLiteral("<CurrentVersion>2.3.0</CurrentVersion>") + desc
+                                        + QStringLiteral("<Free>No</Free>")
+                                 << true << "2.3.0"
                                  << "New sounds." << false;
+        // Blanks, tabs and line breaks around a version or Free are layout,
+        // not content; the description is shown as it stands.
+        QTest::newRow("pretty-printed")
+            << "<Update>\n  <CurrentVersion>\n    2.2.0\n  </CurrentVersion>\n  <Description>\n    New sounds.\n"
+               "  </Description>\n  <Free>\n    yes\n  </Free>\n</Update>\n"
+            << true << "2.2.0"
+            << "\n    New sounds.\n  " << true;
+        QTest::newRow("tabs and CRLF") << "<CurrentVersion>\t2.3 beta\r\n</CurrentVersion><Free>\tYES\r\n</Free>"
+                                       << true << "2.3 beta"
+                                       << "" << true;
         QTest::newRow("free padded") << "<CurrentVersion>2.3.0</CurrentVersion><Free> Yes </Free>" << true << "2.3.0"
-                                     << "" << false;
-        QTest::newRow("no Free element") << "<CurrentVersion>2.3.0</CurrentVersion>" + desc << true << "2.3.0"
+                                     << "" << true;
+        QTest::newRow("free with more words")
+            << "<CurrentVersion>2.3.0</CurrentVersion><Free>Yes please</Free>" << true << "2.3.0"
+            << "" << false;
+        QTest::newRow("free empty") << "<CurrentVersion>2.3.0</CurrentVersion><Free></Free>" << true << "2.3.0"
+                                    << "" << false;
+        QTest::newRow("no Free element") << QStringLiteral("<CurrentVersion>2.3.0</CurrentVersion>") + desc << true
+                                         << "2.3.0"
                                          << "New sounds." << false;
         QTest::newRow("no CurrentVersion") << "<html><body>Not Found</body></html>" << false << ""
                                            << "" << false;
-        QTest::newRow("opening tag only") << "<CurrentVersion>2.3.0" + desc << false << ""
+        QTest::newRow("opening tag only") << QStringLiteral("<CurrentVersion>2.3.0") + desc << false << ""
                                           << "New sounds." << false;
-        QTest::newRow("closing tag only") << "<Update>version 2.3.0</CurrentVersion>" << false << " 2.3.0"
+        QTest::newRow("closing tag only") << "<Update>version 2.3.0</CurrentVersion>" << false << "2.3.0"
                                           << "" << false;
-        QTest::newRow("blank version") << "<CurrentVersion> </CurrentVersion>" << false << " "
+        QTest::newRow("blank version") << "<CurrentVersion> </CurrentVersion>" << false << ""
                                        << "" << false;
+        QTest::newRow("only line breaks") << "<CurrentVersion>\r\n\t\n</CurrentVersion>" << false << ""
+                                          << "" << false;
     }
     void readDocument()
     {
@@ -157,7 +177,7 @@ private slots:
         QFETCH(qint64, code);
         QFETCH(QString, ending);
         QCOMPARE(communicationErrorText(code),
-                 "There was a communication error with the website. Please try again later. " + ending);
+                 QStringLiteral("There was a communication error with the website. Please try again later. ") + ending);
     }
 };
 

@@ -1,0 +1,69 @@
+#pragma once
+// Fetches one page by HTTP GET and reports either the page or an error code.
+// It carries the update check's rules for what it is willing to fetch:
+// redirects are followed one at a time and only within the same host, the
+// body is capped, and anything but a success is an error. QtNetwork only, so
+// the rules can be tested without a window.
+#include <QByteArray>
+#include <QList>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+class QNetworkAccessManager;
+
+namespace update {
+
+class PageFetcher : public QObject
+{
+    Q_OBJECT
+public:
+    // The longest page body read. The update document is a few hundred bytes;
+    // a larger answer is not the update document and is not kept in memory.
+    static constexpr qint64 maxBodySize = 64 * 1024;
+    // The code reported for a body over that size.
+    static constexpr int tooLargeCode = QNetworkReply::UnknownContentError;
+    // Redirects followed before giving up with TooManyRedirectsError.
+    static constexpr int maxRedirects = 10;
+
+    explicit PageFetcher(QObject *parent = nullptr);
+    ~PageFetcher() override;
+
+    // Starts fetching url, abandoning any request in progress. The outcome
+    // arrives later as exactly one pageReceived or errorOccurred.
+    void get(const QUrl &url);
+    // Abandons the request in progress: nothing of it is reported any more.
+    void abort();
+    // Whether a request is in progress.
+    bool isFetching() const { return !m_reply.isNull(); }
+
+    // Whether a redirect from one address to another (already resolved) is
+    // followed: the same host only, and never from https down to plain http
+    // or to any other scheme.
+    static bool mayFollow(const QUrl &from, const QUrl &to);
+
+Q_SIGNALS:
+    // A success (2xx): the address the page finally came from, its status,
+    // its headers and its body as UTF-8 text.
+    void pageReceived(const QUrl &url, int httpStatus, const QList<QNetworkReply::RawHeaderPair> &headers,
+                      const QString &content);
+    // A failure: the HTTP status of an error page or of a redirect not
+    // followed, tooLargeCode, or the network layer's own error code.
+    void errorOccurred(int code);
+
+private:
+    void startRequest(const QUrl &url);
+    void checkLength();
+    void readBody();
+    void replyFinished();
+    void followRedirect(int status, const QUrl &target);
+
+    QNetworkAccessManager *m_manager = nullptr;
+    QUrl m_at; // where the request is now, after the redirects followed
+    QPointer<QNetworkReply> m_reply;
+    QByteArray m_body;
+    int m_redirects = 0;
+};
+
+} // namespace update
