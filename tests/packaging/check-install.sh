@@ -6,7 +6,8 @@
 #      command on PATH a relative link to the program and the clips beside it;
 #   3. cpack builds the Debian package with the right name, version and
 #      Depends (fonts-liberation and the package of every Qt library the
-#      program links);
+#      program links), its copyright file, changelog and manual page agree
+#      with it, and lintian reports no error and no warning on it;
 #   4. the package unpacked with `dpkg-deb -x` into another staging folder
 #      starts under a private Xvfb display and shows its window "GUI".
 # Nothing is installed into the system; every file goes into a temporary
@@ -25,8 +26,8 @@ cpack_cmd=${CPACK:-cpack}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 ok() { echo "ok: $*"; }
 
-for tool in desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps file objdump ldd Xvfb xdotool "$cmake_cmd" "$cpack_cmd"; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (packages: desktop-file-utils appstream dpkg-dev file binutils xvfb xdotool cmake)"
+for tool in desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps dpkg-parsechangelog file objdump ldd lexgrog lintian Xvfb xdotool "$cmake_cmd" "$cpack_cmd"; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (packages: desktop-file-utils appstream dpkg-dev file binutils man-db lintian xvfb xdotool cmake)"
 done
 
 work=$(mktemp -d)
@@ -118,6 +119,13 @@ check_layout() {
     [[ "$(png_size "$png")" == "${size}x${size}" ]] || fail "$what: $png is $(png_size "$png")"
   done
   ok "$what: launcher $app_id.desktop (Exec=$exec), metainfo, icon '$icon' in scalable and 8 PNG sizes"
+
+  local doc=$root/usr/share/doc/zingaroo man=$root/usr/share/man/man6/zingaroo.6.gz
+  [[ -f "$doc/copyright" && -f "$doc/changelog.gz" ]] || fail "$what: no copyright or changelog.gz in usr/share/doc/zingaroo"
+  [[ -f "$man" ]] || fail "$what: no manual page usr/share/man/man6/zingaroo.6.gz"
+  # lexgrog reads the NAME line the way mandb builds the whatis index.
+  lexgrog "$man" | grep -q ': "zingaroo - ' || fail "$what: the manual page has no whatis entry for zingaroo"
+  ok "$what: copyright, changelog.gz and the manual page zingaroo(6)"
 }
 check_layout "$stage" "cmake --install"
 
@@ -159,9 +167,35 @@ done
 ((qt_count > 0)) || fail "the program links no Qt library?"
 ok "package zingaroo 2.2.0: Depends names fonts-liberation and the packages of all $qt_count linked Qt libraries"
 
-# --- 4. unpack the package and start the program from it -------------------------
+# The documents are made from templates and a hand-written page, so check that
+# they tell of this package and not of an older one.
 unpacked=$work/unpacked
 dpkg-deb -x "$deb" "$unpacked"
+docs=$unpacked
+version=$(field Version)
+zcat "$docs/usr/share/doc/zingaroo/changelog.gz" >"$work/changelog"
+[[ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" == "$version" ]] \
+  || fail "the changelog's latest entry is not $version"
+[[ "$(dpkg-parsechangelog -l "$work/changelog" -S Maintainer)" == "$(field Maintainer)" ]] \
+  || fail "the changelog's latest entry is not signed by the package's maintainer"
+copyright=$docs/usr/share/doc/zingaroo/copyright
+grep -qx 'License: GPL-3+' "$copyright" || fail "the copyright file does not name GPL-3+"
+grep -q '/usr/share/common-licenses/GPL-3' "$copyright" || fail "the copyright file does not point at common-licenses/GPL-3"
+zcat "$docs/usr/share/man/man6/zingaroo.6.gz" | grep -q "^\.TH ZINGAROO 6 .*\"Zingaroo $version\"" \
+  || fail "the manual page's title line does not name version $version"
+ok "changelog ($version, $(field Maintainer)), copyright (GPL-3+) and manual page agree with the package"
+
+echo "== lintian $(basename "$deb")"
+# Info, pedantic and experimental tags are shown for the record; any error or
+# warning fails.
+lintian_rc=0
+lintian --pedantic --display-info --display-experimental "$deb" >"$work/lintian.log" 2>&1 || lintian_rc=$?
+cat "$work/lintian.log"
+! grep -q '^[EW]: ' "$work/lintian.log" || fail "lintian reports errors or warnings"
+((lintian_rc == 0)) || fail "lintian exited with status $lintian_rc"
+ok "lintian: no error, no warning"
+
+# --- 4. the unpacked package, and the program started from it --------------------
 check_layout "$unpacked" "dpkg-deb -x"
 
 echo "== start the unpacked usr/bin/zingaroo under a private Xvfb"
