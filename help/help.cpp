@@ -6,15 +6,44 @@
 #include "ui/ui.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QMenuBar>
 #include <QPalette>
 #include <QPointer>
+#include <QPrinter>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
+
 ui::OneWindow<Help> theHelp;
+
+// The whole Print Help command: footer, dialog, pages from the Help window's
+// text view, and the Help window closed in every case. Returns true (the
+// command is handled).
+bool printHelpText()
+{
+    // A second Print Help while pages are going out would start a second job
+    // from inside the first one's event processing.
+    static bool printing = false;
+    if (printing)
+        return true;
+    printing = true;
+
+    const QString footer = helpprint::footerText(QDateTime::currentDateTime());
+    helpprint::PrintSetup &setup = helpprint::printSetup();
+    std::unique_ptr<QPrinter> printer = setup.makePrinter();
+    if (printer && setup.askUser(*printer)) {
+        // The text comes from the Help window's view, made if it is closed.
+        helpprint::printPages(*Help::instance()->TextArea1()->document(), *printer, footer);
+    }
+    if (Help *help = Help::existing())
+        help->close();
+    printing = false;
+    return true;
 }
+
+} // namespace
 
 QString Help::helpText()
 {
@@ -98,7 +127,7 @@ void Help::AddMenuHandlers()
 
 bool Help::_FilePrintHelp_Action()
 {
-    return helpprint::printHelpText();
+    return printHelpText();
 }
 
 void Help::closeEvent(QCloseEvent *event)
@@ -191,5 +220,5 @@ void showHelp()
 
 bool printHelpFromApp()
 {
-    return helpprint::printHelpText();
+    return printHelpText();
 }

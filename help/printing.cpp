@@ -1,6 +1,5 @@
 #include "help/printing.h"
 
-#include "help/help.h"
 #include "ui/ui.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -151,28 +150,6 @@ int printPages(const QTextDocument &text, QPrinter &printer, const QString &foot
     }
     painter.end();
     return pages;
-}
-
-bool printHelpText()
-{
-    // A second Print Help while pages are going out would start a second job
-    // from inside the first one's event processing.
-    static bool printing = false;
-    if (printing)
-        return true;
-    printing = true;
-
-    const QString footer = footerText(QDateTime::currentDateTime());
-    PrintSetup &setup = printSetup();
-    std::unique_ptr<QPrinter> printer = setup.makePrinter();
-    if (printer && setup.askUser(*printer)) {
-        // The text comes from the Help window's view, made if it is closed.
-        printPages(*Help::instance()->TextArea1()->document(), *printer, footer);
-    }
-    if (Help *help = Help::existing())
-        help->close();
-    printing = false;
-    return true;
 }
 
 } // namespace helpprint

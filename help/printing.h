@@ -62,9 +62,4 @@ QString footerText(const QDateTime &when);
 // could not be opened.
 int printPages(const QTextDocument &text, QPrinter &printer, const QString &footer);
 
-// The whole Print Help command: footer, dialog, pages from the Help window's
-// text view, and the Help window closed in every case. Returns true (the
-// command is handled).
-bool printHelpText();
-
 } // namespace helpprint
