@@ -1,13 +1,14 @@
 #include "app/app.h"
 
-#include "ui/menus.h"
-#include "ui/ui.h"
+#include "app/sessionend.h"
 #include "buildinfo.h"
 #include "counter/gui.h"
 #include "help/aboutbox.h"
 #include "help/help.h"
 #include "prices/prices.h"
 #include "shop/state.h"
+#include "ui/menus.h"
+#include "ui/ui.h"
 #include "update/selftest.h"
 
 #include <QAction>
@@ -27,6 +28,8 @@ App::App(int &argc, char **argv) : QApplication(argc, argv)
     setQuitOnLastWindowClosed(false);
     ui::installFontSubstitutions();
     registerHandlers();
+    // Logging out or shutting down saves what the player changed.
+    new SessionEnd(this);
 }
 
 GUI *App::gui() const

@@ -304,6 +304,10 @@ void GUI::moveEvent(QMoveEvent *event)
 
 void GUI::Event_Moved()
 {
+    // Where the platform cannot tell where the window is (Wayland), what it
+    // reports means nothing: the place read from the file stays saved.
+    if (!ui::canPlaceWindows())
+        return;
     prefModule::Window1Top = y();
     prefModule::Window1Left = x();
 }

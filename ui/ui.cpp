@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
 #include <QShortcut>
@@ -63,6 +64,12 @@ void setTextGrowingRight(QLabel *label, const QString &text)
     const QRect box = label->geometry();
     if (needed > box.width())
         label->resize(qMin(needed, label->window()->width() - box.left() - 4), box.height());
+}
+
+bool canPlaceWindows()
+{
+    // Every variant of the Wayland platform ("wayland-egl" …) starts so.
+    return !QGuiApplication::platformName().startsWith(u"wayland");
 }
 
 } // namespace ui

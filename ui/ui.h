@@ -35,4 +35,9 @@ void pressOnReturn(QWidget *window, QAbstractButton *button);
 // characters.
 void setTextGrowingRight(QLabel *label, const QString &text);
 
+// Whether the platform puts a window where the program asks and tells where
+// it is. A Wayland client can do neither: the compositor places windows, and
+// the position Qt reports there means nothing.
+bool canPlaceWindows();
+
 } // namespace ui
