@@ -37,5 +37,8 @@ if ((${#missing[@]})); then
   fi
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The test command treats compiler warnings as errors; a player's build does not.
+werror=OFF
+[[ "${1:-}" == --test ]] && werror=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINGAROO_WERROR="$werror" >/dev/null
 cmake --build build -j"$(nproc)"
