@@ -85,14 +85,12 @@ void refreshEditItems(QMenu *menu)
                                    : false;
     for (QAction *a : menu->actions()) {
         const QString n = a->objectName();
-        if (n == u"EditUndo")
+        if (n == u"EditUndo" || n == u"EditPaste")
             a->setEnabled(text && !readOnly);
         else if (n == u"EditCut" || n == u"EditClear")
             a->setEnabled(text && !readOnly && selection);
         else if (n == u"EditCopy")
             a->setEnabled(selection);
-        else if (n == u"EditPaste")
-            a->setEnabled(text && !readOnly);
         else if (n == u"EditSelectAll")
             a->setEnabled(text);
     }
@@ -191,7 +189,7 @@ QMenuBar *buildMenuBar2(QWidget *parent)
 
 void setAppHandler(const QString &itemName, Handler handler)
 {
-    appHandlers().insert(itemName, std::move(handler));
+    appHandlers().emplace(itemName, std::move(handler));
 }
 
 void clearAppHandlers()
@@ -201,7 +199,7 @@ void clearAppHandlers()
 
 void setWindowHandler(QWidget *window, const QString &itemName, Handler handler)
 {
-    windowHandlers(window, true)->handlers.insert(itemName, std::move(handler));
+    windowHandlers(window, true)->handlers.emplace(itemName, std::move(handler));
 }
 
 bool dispatch(const QString &itemName, QWidget *frontmost)
