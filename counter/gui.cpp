@@ -4,6 +4,7 @@
 #include "counter/controls.h"
 #include "counter/tables.h"
 #include "prices/prices.h"
+#include "shop/order.h"
 #include "shop/prefs.h"
 #include "shop/rules.h"
 #include "shop/state.h"
@@ -154,8 +155,8 @@ void GUI::BevelButton_Action(int n)
     if (n < 1 || n > 8)
         return;
     StaticText5->hide();
-    subtotal = shop::wholePart(static_cast<double>(subtotal) + shop::textValue(priceFields[n - 1]->text()));
-    showAmountDue(subtotal / 100.0);
+    subtotal = shop::addItem(subtotal, priceFields[n - 1]->text());
+    showAmountDue(shop::centsToDollars(subtotal));
     qint32 &quantity = ItemNo[n - 1];
     quantity = shop::addCents(quantity, 1);
     quantityFields[n - 1]->setText(shop::decimalText(quantity));
@@ -172,13 +173,11 @@ void GUI::BevelButton9_Action()
 {
     using namespace prefModule;
     total = shop::totalWithTax(subtotal);
-    showAmountDue(total / 100.0);
+    showAmountDue(shop::centsToDollars(total));
     StaticText5->show();
     redraw();
     voice::SpeakPrice(total);
-    const double due = shop::moneyTextValue(EditField1->text());
-    const double paid = shop::moneyTextValue(AmtPaid->text());
-    OK->setEnabled(paid >= due);
+    OK->setEnabled(shop::paidCovers(AmtPaid->text(), EditField1->text()));
     redraw();
 }
 
@@ -216,11 +215,11 @@ void GUI::applySaleSwitch(bool on)
 {
     using namespace prefModule;
     setPriceFields(on);
-    double sum = 0;
-    for (int n = 1; n <= 8; ++n)
-        sum += static_cast<double>(ItemNo[n - 1]) * shop::textValue(priceFields[n - 1]->text());
-    subtotal = shop::wholePart(sum);
-    showAmountDue(subtotal / 100.0);
+    std::array<QString, 8> prices;
+    for (std::size_t i = 0; i < prices.size(); ++i)
+        prices[i] = priceFields[i]->text();
+    subtotal = shop::subtotalOf(ItemNo, prices);
+    showAmountDue(shop::centsToDollars(subtotal));
     StaticText5->hide();
     redraw();
     SaleFlag = on ? QStringLiteral("SaleOn") : QStringLiteral("SaleOff");
@@ -241,11 +240,9 @@ bool GUI::Canvas_MouseDown(int n, int x, int y)
         if (quantity > 0) {
             --quantity;
             quantityFields[n - 1]->setText(shop::decimalText(quantity));
-            subtotal = shop::wholePart(static_cast<double>(subtotal) - shop::textValue(priceFields[n - 1]->text()));
-            if (subtotal < 0)
-                subtotal = 0;
+            subtotal = shop::takeOffItem(subtotal, priceFields[n - 1]->text());
         }
-        showAmountDue(subtotal / 100.0);
+        showAmountDue(shop::centsToDollars(subtotal));
         StaticText5->hide();
         Change->setText(zeroMoney);
         redraw();
@@ -253,13 +250,12 @@ bool GUI::Canvas_MouseDown(int n, int x, int y)
     }
     if (n >= 9 && n <= 15) {
         Money = shop::addCents(Money, moneyButton(n).cents);
-        Dollars = Money / 100.0;
+        Dollars = shop::centsToDollars(Money);
         s = shop::moneyText(Dollars);
         AmtPaid->setText(s);
         redraw();
-        const double due = shop::moneyTextValue(EditField1->text());
-        const double paid = shop::moneyTextValue(AmtPaid->text());
-        if (paid >= due) {
+        // Counting money in never disables OK: only the order's handlers do.
+        if (shop::paidCovers(AmtPaid->text(), EditField1->text())) {
             OK->setEnabled(true);
             redraw();
         }
@@ -279,18 +275,16 @@ void GUI::Canvas_Paint(int n, QPainter &g)
 void GUI::OK_Action()
 {
     using namespace prefModule;
-    const qint32 totalCents = shop::wholePart((number + 0.001) * 100);
-    const qint32 paidCents = shop::wholePart((shop::moneyTextValue(AmtPaid->text()) + 0.001) * 100);
-    const qint32 changeCents = shop::addCents(paidCents, -static_cast<qint64>(totalCents));
-    Change->setText(shop::moneyText(changeCents / 100.0));
+    const qint32 change = shop::changeCents(number, AmtPaid->text());
+    Change->setText(shop::moneyText(shop::centsToDollars(change)));
     redraw();
     if (MySound) {
-        if (changeCents == 0) {
+        if (change == 0) {
             voice::playAndWait(Clip::PerfectThankYouVeryMuch);
-        } else if (changeCents > 0) {
+        } else if (change > 0) {
             PleaseFlag = false;
             voice::playAndWait(Clip::YourChangeIs);
-            voice::SpeakPrice(changeCents);
+            voice::SpeakPrice(change);
         }
     }
     PleaseFlag = true;

@@ -1,16 +1,18 @@
 #include "app/app.h"
-#include "ui/menus.h"
 #include "counter/gui.h"
 #include "prices/prices.h"
 #include "shop/prefs.h"
 #include "shop/state.h"
 #include "support/testmain.h"
+#include "ui/menus.h"
 
 #include <QAction>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -54,7 +56,7 @@ App *app()
 class TestShell : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init()
     {
         QFile::remove(prefModule::prefsFilePath());
@@ -107,7 +109,7 @@ private slots:
         QVERIFY(menus::dispatch(QStringLiteral("Probe"), nullptr));
         windowAnswer = false; // a window handler that declines passes the command on
         QVERIFY(menus::dispatch(QStringLiteral("Probe"), &helpLike));
-        QCOMPARE(calls, (QStringList{"window", "app", "app", "window", "app"}));
+        QCOMPARE(calls, (QStringList{u"window"_s, u"app"_s, u"app"_s, u"window"_s, u"app"_s}));
         QVERIFY(!menus::dispatch(QStringLiteral("NoSuchItem"), &other));
         menus::setAppHandler(QStringLiteral("Probe"), nullptr);
     }
@@ -130,14 +132,18 @@ private slots:
             QVERIFY(app()->SoundSoundOn()->isEnabled() && app()->SoundSoundOff()->isEnabled());
         }
 
+        // Shown twice with the counter moved in between: one window, which
+        // follows the counter the second time too.
         gui->move(300, 200);
         menus::findItem(bar, QStringLiteral("PricesShow"))->trigger();
+        QCOMPARE(Prices::existing()->pos(), QPoint(320, 220));
+        gui->move(140, 90);
         menus::findItem(bar, QStringLiteral("PricesShow"))->trigger();
         const QWidgetList windows = QApplication::topLevelWidgets();
         QCOMPARE(
             std::count_if(windows.cbegin(), windows.cend(), [](QWidget *w) { return w->objectName() == u"Prices"; }),
             1);
-        QCOMPARE(Prices::existing()->pos(), QPoint(320, 220));
+        QCOMPARE(Prices::existing()->pos(), QPoint(160, 110));
         QVERIFY(Prices::existing()->isVisible());
     }
 
@@ -153,9 +159,17 @@ private slots:
         prefModule::resetToProgramStart();
         gui = app()->lateStartUp();
         QCOMPARE(gui->pos(), QPoint(123, 45)); // reopened where it was left
+        // Moved and the sound switched off, so that only a save by Quit
+        // brings the file up to date.
+        gui->move(67, 89);
+        menus::findItem(gui->menuBar(), QStringLiteral("SoundSoundOff"))->trigger();
         menus::findItem(gui->menuBar(), QStringLiteral("FileQuit"))->trigger();
         QVERIFY(!gui->isVisible());
-        QCOMPARE(readAll(prefModule::prefsFilePath()), byClose);
+        QString expected = byClose;
+        expected.replace(QStringLiteral("#Window1Position 45,123\n"), QStringLiteral("#Window1Position 89,67\n"));
+        expected.replace(QStringLiteral("#SoundFlag SoundOn\n"), QStringLiteral("#SoundFlag SoundOff\n"));
+        QVERIFY(expected != byClose);
+        QCOMPARE(readAll(prefModule::prefsFilePath()), expected);
         QCOMPARE(byClose.count(u'\n'), 11);
     }
 
@@ -167,7 +181,7 @@ private slots:
         QStringList keys;
         for (QAction *a : prices->actions())
             keys << a->shortcut().toString();
-        QCOMPARE(keys, (QStringList{"Ctrl+P", "Ctrl+Q"}));
+        QCOMPARE(keys, (QStringList{u"Ctrl+P"_s, u"Ctrl+Q"_s}));
         QVERIFY(QTest::qWaitForWindowActive(prices));
         QTest::keyClick(prices, Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!GUI::instance()->isVisible());

@@ -8,6 +8,7 @@
 #include <QWindow>
 
 using namespace fixture;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -34,7 +35,7 @@ QString snapshot(const QStringList &heard)
 
 // The order every key is tried on: two items, the total, a dollar paid, so
 // that each control has something to change.
-const QStringList preparation{"BevelButton1", "BevelButton2", "BevelButton9", "Canvas10"};
+const QStringList preparation{u"BevelButton1"_s, u"BevelButton2"_s, u"BevelButton9"_s, u"Canvas10"_s};
 
 } // namespace
 
@@ -52,10 +53,10 @@ class TestAccess : public QObject
         return gui;
     }
 
-public slots:
+public Q_SLOTS:
     void ignoreUrl(const QUrl &) {}
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         voice::setPlayer(&rec);
@@ -213,20 +214,23 @@ private slots:
     {
         press("BevelButton3");
         QAccessibleInterface *fiver = accessible(control("Canvas9"));
+        QVERIFY(fiver);
         QAccessibleActionInterface *action = fiver->actionInterface();
         QVERIFY(action);
         QCOMPARE(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
-        QCOMPARE(action->keyBindingsForAction(QAccessibleActionInterface::pressAction()), QStringList{"F"});
+        QCOMPARE(action->keyBindingsForAction(QAccessibleActionInterface::pressAction()), QStringList{u"F"_s});
         action->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(text("AmtPaid"), QStringLiteral("$5.00"));
         QVERIFY(okEnabled());
 
-        QAccessibleActionInterface *minusSoda = accessible(control("Canvas3"))->actionInterface();
-        QCOMPARE(minusSoda->keyBindingsForAction(QAccessibleActionInterface::pressAction()), QStringList{"Shift+3"});
+        QAccessibleInterface *canvas3 = accessible(control("Canvas3"));
+        QVERIFY(canvas3 && canvas3->actionInterface());
+        QAccessibleActionInterface *minusSoda = canvas3->actionInterface();
+        QCOMPARE(minusSoda->keyBindingsForAction(QAccessibleActionInterface::pressAction()), QStringList{u"Shift+3"_s});
         minusSoda->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(text("EditField12"), QStringLiteral("0"));
         QCOMPARE(text("EditField1"), QStringLiteral("$0.00"));
-        QCOMPARE(rec.heard, QStringList{"SndIsThatAll"}); // the Soda's own clip, nothing for the rest
+        QCOMPARE(rec.heard, QStringList{u"SndIsThatAll"_s}); // the Soda's own clip, nothing for the rest
     }
 
     void keyDoesWhatAClickDoes_data()
@@ -269,8 +273,9 @@ private slots:
         QCOMPARE(snapshot(rec.heard), byMouse);
 
         // The player can find the key on the control itself.
-        QVERIFY2(fixture::control(control)->toolTip().contains(key.toString(QKeySequence::NativeText)),
-                 qPrintable(fixture::control(control)->toolTip()));
+        QWidget *pressed = fixture::control(control);
+        QVERIFY(pressed);
+        QVERIFY2(pressed->toolTip().contains(key.toString(QKeySequence::NativeText)), qPrintable(pressed->toolTip()));
     }
 
     void keysKeepTheButtonsRules()

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 using namespace fixture;
+using namespace Qt::StringLiterals;
 
 // Catches the addresses the program asks the desktop to open.
 class UrlCatcher : public QObject
@@ -14,7 +15,7 @@ class UrlCatcher : public QObject
     Q_OBJECT
 public:
     QList<QUrl> opened;
-public slots:
+public Q_SLOTS:
     void open(const QUrl &url) { opened << url; }
 };
 
@@ -37,7 +38,7 @@ class TestCounter : public QObject
         rec.heard.clear();
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         voice::setPlayer(&rec);
@@ -68,8 +69,8 @@ private slots:
         QCOMPARE(text("EditField1"), QStringLiteral("$0.00"));
         QCOMPARE(text("AmtPaid"), QStringLiteral("$0.00"));
         QCOMPARE(text("Change"), QStringLiteral("$0.00"));
-        QVERIFY(control<QRadioButton>("RadioButton2")->isChecked());
-        QVERIFY(!control<QRadioButton>("RadioButton1")->isChecked());
+        QVERIFY(checked("RadioButton2"));
+        QVERIFY(!checked("RadioButton1"));
         QVERIFY(!taxNoteShown());
         QVERIFY(!okEnabled());
         QVERIFY(prefModule::MySound); // sound is on at the first start …
@@ -81,17 +82,40 @@ private slots:
         QVERIFY(Prices::existing() && !Prices::existing()->isVisible());
     }
 
+    void savedSwitchesAreApplied_data()
+    {
+        QTest::addColumn<QByteArray>("switches");
+        QTest::addColumn<bool>("saleOn");
+        QTest::addColumn<bool>("soundOn");
+        // The saved texts are read whole and without regard to case.
+        QTest::newRow("capitals") << QByteArray("#SoundFlag SOUNDON\n#SaleFlag SALEON\n") << true << true;
+        QTest::newRow("small letters") << QByteArray("#SoundFlag soundoff\n#SaleFlag saleon\n") << true << false;
+        QTest::newRow("mixed") << QByteArray("#SoundFlag sOUNDoN\n#SaleFlag sALEoFF\n") << false << true;
+        QTest::newRow("a blank between the words")
+            << QByteArray("#SoundFlag Sound On\n#SaleFlag Sale On\n") << false << false;
+        QTest::newRow("more than the word")
+            << QByteArray("#SoundFlag SoundOnce\n#SaleFlag SaleOn!\n") << false << false;
+    }
     void savedSwitchesAreApplied()
     {
+        QFETCH(QByteArray, switches);
+        QFETCH(bool, saleOn);
+        QFETCH(bool, soundOn);
         closeGame();
-        start(prefsWith("20", "#Window1Position 120,240\n#SoundFlag soundoff\n#SaleFlag SALEON\n"));
+        start(prefsWith("20", "#Window1Position 120,240\n" + switches));
         GUI *gui = GUI::instance();
         QCOMPARE(gui->pos(), QPoint(240, 120));
-        QVERIFY(control<QRadioButton>("RadioButton1")->isChecked());
-        QCOMPARE(priceFields(), QStringLiteral("16 8 4 12 20 4 8 8"));
-        QVERIFY(!prefModule::MySound);
-        QVERIFY(!gui->SoundSoundOn()->isChecked() && gui->SoundSoundOff()->isChecked());
-        QCOMPARE(prefModule::SaleFlag, QStringLiteral("SALEON")); // applied, not rewritten
+        QCOMPARE(checked("RadioButton1"), saleOn);
+        QCOMPARE(checked("RadioButton2"), !saleOn);
+        QCOMPARE(priceFields(),
+                 saleOn ? QStringLiteral("16 8 4 12 20 4 8 8") : QStringLiteral("20 10 5 15 25 5 10 10"));
+        QCOMPARE(prefModule::MySound, soundOn);
+        QCOMPARE(gui->SoundSoundOn()->isChecked(), soundOn);
+        QCOMPARE(gui->SoundSoundOff()->isChecked(), !soundOn);
+        // Applied, not rewritten.
+        const QString saved = QString::fromLatin1(switches);
+        QVERIFY(saved.contains(QStringLiteral("#SaleFlag ") + prefModule::SaleFlag + u'\n'));
+        QVERIFY(saved.contains(QStringLiteral("#SoundFlag ") + prefModule::SoundFlag + u'\n'));
     }
 
     void controlsWhereTheLayoutPutsThem_data()
@@ -124,13 +148,17 @@ private slots:
         QWidget *content = GUI::instance()->centralWidget();
         for (int n = 1; n <= 15; ++n) {
             QWidget *canvas = control(QStringLiteral("Canvas%1").arg(n));
+            QVERIFY(canvas);
             const QRect box(canvas->mapTo(content, QPoint(0, 0)), canvas->size());
             for (QPoint p : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight(), box.center()})
                 QCOMPARE(content->childAt(p), canvas);
         }
         // Item buttons, Total and Next Order never take the focus.
-        for (const char *name : {"BevelButton1", "BevelButton8", "BevelButton9", "BevelButton11"})
-            QCOMPARE(control(name)->focusPolicy(), Qt::NoFocus);
+        for (const char *name : {"BevelButton1", "BevelButton8", "BevelButton9", "BevelButton11"}) {
+            QWidget *button = control(name);
+            QVERIFY(button);
+            QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        }
     }
 
     void burgerBurgerFries()
@@ -139,17 +167,17 @@ private slots:
         QCOMPARE(quantityFields(), QStringLiteral("2 1 0 0 0 0 0 0"));
         QCOMPARE(text("EditField1"), QStringLiteral("$0.40"));
         QCOMPARE(prefModule::subtotal, 40);
-        QCOMPARE(heard(), QStringList({"SndOK", "SndFries", "SndOK", "SndFries", "SndAnythingElse"}));
+        QCOMPARE(heard(), QStringList({u"SndOK"_s, u"SndFries"_s, u"SndOK"_s, u"SndFries"_s, u"SndAnythingElse"_s}));
     }
 
     void itemClips_data()
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QStringList>("clips");
-        QTest::newRow("Soda") << "BevelButton3" << QStringList{"SndIsThatAll"};
-        QTest::newRow("Shake") << "BevelButton4" << QStringList{"SndEverything"};
-        QTest::newRow("Split") << "BevelButton5" << QStringList{"SndWhatElse"};
-        QTest::newRow("Cookie") << "BevelButton6" << QStringList{"SndOK"};
+        QTest::newRow("Soda") << "BevelButton3" << QStringList{u"SndIsThatAll"_s};
+        QTest::newRow("Shake") << "BevelButton4" << QStringList{u"SndEverything"_s};
+        QTest::newRow("Split") << "BevelButton5" << QStringList{u"SndWhatElse"_s};
+        QTest::newRow("Cookie") << "BevelButton6" << QStringList{u"SndOK"_s};
         QTest::newRow("Toy") << "BevelButton7" << QStringList{};
         QTest::newRow("Surprise") << "BevelButton8" << QStringList{};
     }
@@ -169,13 +197,14 @@ private slots:
         QTest::addColumn<int>("subtotal");
         QTest::addColumn<QString>("due");
         QTest::addColumn<QStringList>("clips");
-        QTest::newRow("40") << 40 << "$0.42" << QStringList{"SndForty", "SndTwo", "SndCents", "SndPlease"};
-        QTest::newRow("45") << 45 << "$0.48" << QStringList{"SndForty", "SndEight", "SndCents", "SndPlease"};
+        QTest::newRow("40") << 40 << "$0.42" << QStringList{u"SndForty"_s, u"SndTwo"_s, u"SndCents"_s, u"SndPlease"_s};
+        QTest::newRow("45") << 45 << "$0.48"
+                            << QStringList{u"SndForty"_s, u"SndEight"_s, u"SndCents"_s, u"SndPlease"_s};
         QTest::newRow("100") << 100 << "$1.05"
-                             << QStringList{"SndOne", "SndDollars", "SndFive", "SndCents", "SndPlease"};
+                             << QStringList{u"SndOne"_s, u"SndDollars"_s, u"SndFive"_s, u"SndCents"_s, u"SndPlease"_s};
         QTest::newRow("199") << 199 << "$2.09"
-                             << QStringList{"SndTwo", "SndDollars", "SndNine", "SndCents", "SndPlease"};
-        QTest::newRow("1") << 1 << "$0.02" << QStringList{"SndTwo", "SndCents", "SndPlease"};
+                             << QStringList{u"SndTwo"_s, u"SndDollars"_s, u"SndNine"_s, u"SndCents"_s, u"SndPlease"_s};
+        QTest::newRow("1") << 1 << "$0.02" << QStringList{u"SndTwo"_s, u"SndCents"_s, u"SndPlease"_s};
         QTest::newRow("0") << 0 << "$0.00" << QStringList{};
     }
     void total()
@@ -232,12 +261,14 @@ private slots:
     void quantityReduction()
     {
         // On a quantity of 0: nothing changes but the display of the subtotal.
-        pressAll({"BevelButton1", "BevelButton1", "BevelButton9"});
-        pay({"$1"});
-        QVERIFY(okEnabled());
-        press("Canvas7", {0, 0});
+        QVERIFY(pressAll({"BevelButton1", "BevelButton1", "BevelButton9"}));
+        QVERIFY(pay({"$1"}));
+        QVERIFY(press("OK"));
+        QCOMPARE(text("Change"), QStringLiteral("$0.68"));
+        QVERIFY(press("Canvas7", {0, 0}));
         QCOMPARE(quantityFields(), QStringLiteral("2 0 0 0 0 0 0 0"));
         QCOMPARE(text("EditField1"), QStringLiteral("$0.30")); // the tax is off the display
+        QCOMPARE(text("Change"), QStringLiteral("$0.00"));
         QVERIFY(!taxNoteShown());
         QVERIFY(okEnabled()); // left as it was
         rec.heard.clear();
@@ -246,9 +277,14 @@ private slots:
         QCOMPARE(text("EditField1"), QStringLiteral("$0.15"));
         QCOMPARE(text("Change"), QStringLiteral("$0.00"));
         QVERIFY(heard().isEmpty());
-        // A press reported outside the 20 × 20 square does nothing.
-        QCOMPARE(GUI::instance()->Canvas_MouseDown(1, 21, 5), false);
+        // A press reported outside the 20 × 20 square does nothing, nor does
+        // one on a canvas that does not exist.
+        GUI *gui = GUI::instance();
+        QCOMPARE(gui->Canvas_MouseDown(1, 21, 5), false);
+        QCOMPARE(gui->Canvas_MouseDown(0, 5, 5), false);
+        QCOMPARE(gui->Canvas_MouseDown(16, 5, 5), false);
         QCOMPARE(quantityFields(), QStringLiteral("1 0 0 0 0 0 0 0"));
+        QCOMPARE(text("AmtPaid"), QStringLiteral("$1.00"));
     }
 
     void reductionNeverBelowZero()
@@ -273,14 +309,16 @@ private slots:
         QTest::addColumn<QStringList>("paid");
         QTest::addColumn<QString>("change");
         QTest::addColumn<QStringList>("clips");
-        QTest::newRow("$4.71 with $5") << prefsWith("471") << QStringList{"$5"} << "$0.29"
-                                       << QStringList{"YourChangeIs", "SndTwenty", "SndNine", "SndCents"};
-        QTest::newRow("exact $2.01") << prefsWith("201") << QStringList{"$1", "$1", "$.01"} << "$0.00"
-                                     << QStringList{"PerfectThankYouVeryMuch"};
-        QTest::newRow("exact $0.91") << prefsWith("91") << QStringList{"$.50", "$.25", "$.10", "$.05", "$.01"}
-                                     << "$0.00" << QStringList{"PerfectThankYouVeryMuch"};
-        QTest::newRow("$3.00 with $18") << prefsWith("300") << QStringList{"$5", "$5", "$5", "$1", "$1", "$1"}
-                                        << "$15.00" << QStringList{"YourChangeIs", "SndFifteen", "SndDollars"};
+        QTest::newRow("$4.71 with $5") << prefsWith("471") << QStringList{u"$5"_s} << "$0.29"
+                                       << QStringList{u"YourChangeIs"_s, u"SndTwenty"_s, u"SndNine"_s, u"SndCents"_s};
+        QTest::newRow("exact $2.01") << prefsWith("201") << QStringList{u"$1"_s, u"$1"_s, u"$.01"_s} << "$0.00"
+                                     << QStringList{u"PerfectThankYouVeryMuch"_s};
+        QTest::newRow("exact $0.91") << prefsWith("91")
+                                     << QStringList{u"$.50"_s, u"$.25"_s, u"$.10"_s, u"$.05"_s, u"$.01"_s} << "$0.00"
+                                     << QStringList{u"PerfectThankYouVeryMuch"_s};
+        QTest::newRow("$3.00 with $18") << prefsWith("300")
+                                        << QStringList{u"$5"_s, u"$5"_s, u"$5"_s, u"$1"_s, u"$1"_s, u"$1"_s} << "$15.00"
+                                        << QStringList{u"YourChangeIs"_s, u"SndFifteen"_s, u"SndDollars"_s};
     }
     void payment()
     {
@@ -328,6 +366,79 @@ private slots:
         QVERIFY(okEnabled());  // $0.15 paid
         press("BevelButton9"); // $0.16 due now, $0.15 paid
         QVERIFY(!okEnabled());
+
+        // OK left on while the amount due rose above the amount paid (the
+        // sale switched off): a coin that still leaves it short keeps it on.
+        press("BevelButton11");
+        press("RadioButton1");
+        press("BevelButton1");
+        QVERIFY(pay({"$.10", "$.01", "$.01"})); // $0.12 covers the sale price
+        QVERIFY(okEnabled());
+        press("RadioButton2"); // $0.15 due
+        QVERIFY(okEnabled());
+        QVERIFY(pay({"$.01"}));
+        QVERIFY(okEnabled());
+        press("OK");
+        QCOMPARE(text("Change"), QStringLiteral("-$0.02"));
+    }
+
+    void okAsItWas_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("paid");
+        QTest::newRow("-1, OK on") << "Canvas1" << true;
+        QTest::newRow("-1, OK off") << "Canvas1" << false;
+        QTest::newRow("-1 on nothing, OK off") << "Canvas8" << false;
+        QTest::newRow("Next Order, OK on") << "BevelButton11" << true;
+        QTest::newRow("Next Order, OK off") << "BevelButton11" << false;
+    }
+    void okAsItWas()
+    {
+        // Taking an item off and Next Order leave OK as they find it, even
+        // when what is then shown would be covered ($0.00 due, $0.00 paid)
+        // or no longer be.
+        QFETCH(QString, control);
+        QFETCH(bool, paid);
+        QVERIFY(pressAll({"BevelButton1", "BevelButton9"}));
+        if (paid)
+            QVERIFY(pay({"$1"}));
+        QCOMPARE(okEnabled(), paid);
+        QVERIFY(press(control));
+        QCOMPARE(okEnabled(), paid);
+        QVERIFY(press(control));
+        QCOMPARE(okEnabled(), paid);
+    }
+
+    void fractionalPriceLosesItsFraction_data()
+    {
+        QTest::addColumn<QByteArray>("price");
+        QTest::addColumn<QString>("afterOne");
+        QTest::addColumn<QString>("afterTwo");
+        QTest::addColumn<QString>("afterTakingOneOff");
+        QTest::newRow("15.7") << QByteArray("15.7") << "$0.15"
+                              << "$0.30"
+                              << "$0.14";
+        QTest::newRow("9.5") << QByteArray("9.5") << "$0.09"
+                             << "$0.18"
+                             << "$0.08";
+    }
+    void fractionalPriceLosesItsFraction()
+    {
+        // Each press adds the price to the subtotal and drops the fraction of
+        // the sum: never rounded to the nearest cent.
+        QFETCH(QByteArray, price);
+        QFETCH(QString, afterOne);
+        QFETCH(QString, afterTwo);
+        QFETCH(QString, afterTakingOneOff);
+        closeGame();
+        start(prefsWith(price));
+        QCOMPARE(text("EditField2"), QString::fromLatin1(price));
+        QVERIFY(press("BevelButton1"));
+        QCOMPARE(text("EditField1"), afterOne);
+        QVERIFY(press("BevelButton1"));
+        QCOMPARE(text("EditField1"), afterTwo);
+        QVERIFY(press("Canvas1"));
+        QCOMPARE(text("EditField1"), afterTakingOneOff);
     }
 
     void hundredPenniesAreOneDollar()
@@ -392,7 +503,30 @@ private slots:
         QCOMPARE(GUI::instance()->total, 0);
         QVERIFY(!taxNoteShown());
         QVERIFY(okEnabled()); // as it was
-        QCOMPARE(heard(), QStringList{"SndOrder"});
+        QCOMPARE(heard(), QStringList{u"SndOrder"_s});
+    }
+
+    void aMissingControlFailsOneTestCleanly()
+    {
+        // As if a control had been renamed: each helper records the failure
+        // (expected here) and returns, and nothing is dereferenced.
+        QWidget *ok = control("OK");
+        QVERIFY(ok);
+        ok->setObjectName(QStringLiteral("Renamed"));
+        QEXPECT_FAIL("", "OK is missing", Continue);
+        const bool pressed = press("OK");
+        QVERIFY(!pressed);
+        QEXPECT_FAIL("", "OK is missing", Continue);
+        const bool on = okEnabled();
+        QVERIFY(!on);
+        QEXPECT_FAIL("", "OK is missing", Continue);
+        const bool all = pressAll({"BevelButton1", "OK", "BevelButton2"});
+        QVERIFY(!all);
+        QCOMPARE(quantityFields(), QStringLiteral("1 0 0 0 0 0 0 0")); // stopped at the missing one
+        QEXPECT_FAIL("", "no such coin", Continue);
+        const bool paid = pay({"$3"});
+        QVERIFY(!paid);
+        ok->setObjectName(QStringLiteral("OK"));
     }
 
     void figuresAreShownBeforeAnythingIsSaid()
@@ -413,15 +547,15 @@ private slots:
         press("OK");
         voice::setPlayer(&rec);
         QCOMPARE(witness.seen, QStringList({
-                                   "SndOK=$0.15/1/$0.00",
-                                   "SndFries=$0.15/1/$0.00",
-                                   "SndSixteen=$0.16/1/$0.00/tax",
-                                   "SndCents=$0.16/1/$0.00/tax",
-                                   "SndPlease=$0.16/1/$0.00/tax",
-                                   "YourChangeIs=$0.16/1/$0.84/tax",
-                                   "SndEighty=$0.16/1/$0.84/tax",
-                                   "SndFour=$0.16/1/$0.84/tax",
-                                   "SndCents=$0.16/1/$0.84/tax",
+                                   u"SndOK=$0.15/1/$0.00"_s,
+                                   u"SndFries=$0.15/1/$0.00"_s,
+                                   u"SndSixteen=$0.16/1/$0.00/tax"_s,
+                                   u"SndCents=$0.16/1/$0.00/tax"_s,
+                                   u"SndPlease=$0.16/1/$0.00/tax"_s,
+                                   u"YourChangeIs=$0.16/1/$0.84/tax"_s,
+                                   u"SndEighty=$0.16/1/$0.84/tax"_s,
+                                   u"SndFour=$0.16/1/$0.84/tax"_s,
+                                   u"SndCents=$0.16/1/$0.84/tax"_s,
                                }));
     }
 
@@ -437,18 +571,23 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(gui));
         QTest::keyClick(gui, Qt::Key_Return);
         QCOMPARE(urls.opened.size(), 2);
-        control("OK")->setFocus();
-        QTest::keyClick(control("OK"), Qt::Key_Return);
+        auto *ok = control<QPushButton>("OK");
+        auto *support = control<QPushButton>("Kagi1");
+        QVERIFY(ok && support);
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Return);
         QCOMPARE(urls.opened.size(), 3);
         QCOMPARE(text("Change"), QStringLiteral("$0.00"));
         QVERIFY(heard().isEmpty());
-        QVERIFY(!control<QPushButton>("OK")->isDefault() && control<QPushButton>("Kagi1")->isDefault());
+        QVERIFY(!ok->isDefault() && support->isDefault());
     }
 
     void moneyFacesArePainted()
     {
         // The face text is drawn in black on the white button.
-        const QImage face = control("Canvas9")->parentWidget()->grab().toImage();
+        QWidget *fiver = control("Canvas9");
+        QVERIFY(fiver);
+        const QImage face = fiver->parentWidget()->grab().toImage();
         int dark = 0;
         for (int y = 10; y < 31; ++y)
             for (int x = 10; x < 35; ++x)

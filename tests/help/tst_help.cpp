@@ -1,8 +1,8 @@
 #include "app/app.h"
-#include "ui/menus.h"
 #include "help/help.h"
 #include "help/printing.h"
 #include "support/testmain.h"
+#include "ui/menus.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -111,10 +113,27 @@ bool havePoppler()
            && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
 }
 
+// The help text, written out here rather than taken from the code: six
+// paragraphs with two carriage returns between them, two spaces between the
+// sentences where the game has always had them.
+const QString expectedHelpText = QStringLiteral(
+    "You are manager of Zingaroo, a popular fast food restaurant with a drivethrough.\r\r"
+    "As manager, you get to set the prices and decide when to have a 20% off sale.  Prices are managed in the "
+    "Prices window, accessed from the menu bar.  To change an item's regular price, double-click on a cell and "
+    "enter the price in cents (no decimal).  Sale prices are calculated automatically.  Prices are saved between "
+    "sessions.\r\r"
+    "Sound is supported.  You can turn off the sound from the Menu bar.\r\r"
+    "The main window keeps track of what is ordered and the subtotal.  When the order is completed, click Total "
+    "and a 5% tax is added.  If the customer changes his mind after an order is started, click on the small "
+    "buttons to the left of each item to reduce the quantity of that item by one.\r\r"
+    "After the order is taken and a total is calculated, enter the cash amount given by the customer and the "
+    "change will be calculated.\r\r"
+    "Besides just having fun with the point-of-sale application, children can learn how to make change.");
+
 // The help text as the view shows it: one paragraph a line, blank lines between.
 QString shownHelpText()
 {
-    return Help::helpText().replace(QStringLiteral("\r"), QStringLiteral("\n"));
+    return QString(expectedHelpText).replace(QStringLiteral("\r"), QStringLiteral("\n"));
 }
 
 } // namespace
@@ -142,7 +161,7 @@ class TestHelp : public QObject
         return handled ? footers : QStringList();
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         QVERIFY(m_dir.isValid());
@@ -182,11 +201,9 @@ private slots:
         QCOMPARE(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 
         // Six paragraphs, blank lines between, the double spaces kept.
+        QCOMPARE(Help::helpText(), expectedHelpText);
         QCOMPARE(text->toPlainText(), shownHelpText());
         QCOMPARE(text->document()->blockCount(), 11);
-        QVERIFY(text->toPlainText().contains(QStringLiteral("20% off sale.  Prices are managed in the Prices window")));
-        QVERIFY(Help::helpText().endsWith(QStringLiteral("how to make change.")));
-        QCOMPARE(Help::helpText().count(QStringLiteral("\r\r")), 5);
 
         // Every item of the bar is reachable by its accessor.
         const QList<QPair<QAction *, const char *>> items = {
@@ -277,7 +294,7 @@ private slots:
         QCOMPARE(pdf.pages, 1);
         QCOMPARE(pdf.pageSize, QStringLiteral("540 x 720 pts"));
         const QString body = pdf.pageText.value(0).simplified();
-        for (const QString &paragraph : Help::helpText().split(QStringLiteral("\r\r")))
+        for (const QString &paragraph : expectedHelpText.split(QStringLiteral("\r\r")))
             QVERIFY2(body.contains(paragraph.simplified()), qPrintable(paragraph));
         const QString foot = pdf.footLine(1);
         QVERIFY2(foot.startsWith(QStringLiteral("page 1 ")) && footers.contains(foot.mid(7)), qPrintable(foot));
@@ -317,7 +334,7 @@ private slots:
         QStringList texts;
         for (const Word &w : foot)
             texts << w.text;
-        QCOMPARE(texts, QStringList({"page", "1", "3:07", "PM,", "12/9/08"}));
+        QCOMPARE(texts, QStringList({u"page"_s, u"1"_s, u"3:07"_s, u"PM,"_s, u"12/9/08"_s}));
         QVERIFY2(near(foot[0].box.left(), 40, 1), qPrintable(QString::number(foot[0].box.left())));
         QVERIFY2(near(foot[2].box.left(), 100, 1), qPrintable(QString::number(foot[2].box.left())));
         for (const Word &w : foot) {

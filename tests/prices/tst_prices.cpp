@@ -3,6 +3,8 @@
 
 #include <QTableWidget>
 
+using namespace Qt::StringLiterals;
+
 using namespace fixture;
 
 namespace {
@@ -59,7 +61,7 @@ class TestPrices : public QObject
     Q_OBJECT
     voice::RecordingPlayer rec;
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { voice::setPlayer(&rec); }
     void cleanupTestCase() { voice::setPlayer(nullptr); }
     void init()
@@ -79,12 +81,14 @@ private slots:
         QCOMPARE(column(0), QStringLiteral("15 10 5 15 25 5 10 10"));
         QCOMPARE(column(1), QStringLiteral("12 8 4 12 20 4 8 8"));
         // Rows stand level with the item labels, all eight without scrolling.
-        const QStringList labels{"StaticText13", "StaticText2", "StaticText3", "StaticText4",
-                                 "StaticText5",  "StaticText6", "StaticText7", "StaticText8"};
+        const QStringList labels{u"StaticText13"_s, u"StaticText2"_s, u"StaticText3"_s, u"StaticText4"_s,
+                                 u"StaticText5"_s,  u"StaticText6"_s, u"StaticText7"_s, u"StaticText8"_s};
         for (int r = 0; r < 8; ++r) {
             const QRect row = list()->visualItemRect(list()->item(r, 0));
             const int rowTop = list()->viewport()->mapTo(prices, row.topLeft()).y();
-            const int labelTop = prices->findChild<QWidget *>(labels[r])->y();
+            const QWidget *label = prices->findChild<QWidget *>(labels[r]);
+            QVERIFY2(label, qPrintable(labels[r]));
+            const int labelTop = label->y();
             QVERIFY2(qAbs(rowTop - labelTop) <= 3, qPrintable(labels[r]));
             QVERIFY(list()->viewport()->rect().contains(row));
         }
@@ -100,26 +104,36 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("sale");
+        QTest::addColumn<bool>("saleOn");
         QTest::newRow("20") << "20"
-                            << "16";
+                            << "16" << false;
+        QTest::newRow("20 during the sale") << "20"
+                                            << "16" << true;
         QTest::newRow("17: fraction dropped") << "17"
-                                              << "13";
+                                              << "13" << false;
+        QTest::newRow("17.9 during the sale") << "17.9"
+                                              << "14" << true;
         QTest::newRow("letters") << "abc"
-                                 << "0";
+                                 << "0" << false;
     }
     void editedPrice()
     {
         QFETCH(QString, typed);
         QFETCH(QString, sale);
+        QFETCH(bool, saleOn);
+        if (saleOn)
+            QVERIFY(press("RadioButton1"));
         QVERIFY(typePrice(0, typed));
         list()->selectRow(3); // the change of selection takes the list up
         QCOMPARE(Prices::existing()->cellText(0, 0), typed);
         QCOMPARE(Prices::existing()->cellText(0, 1), sale);
         QCOMPARE(prefModule::Item1, typed);
         QCOMPARE(prefModule::Item1Sale, sale);
-        QCOMPARE(text("EditField2"), typed); // the sale is off: the regular price, as typed
-        press("RadioButton1");
-        QCOMPARE(text("EditField2"), sale);
+        // The counter shows the price in use: the new sale price during the
+        // sale, else the regular price as typed.
+        QCOMPARE(text("EditField2"), saleOn ? sale : typed);
+        QVERIFY(press(saleOn ? "RadioButton2" : "RadioButton1"));
+        QCOMPARE(text("EditField2"), saleOn ? typed : sale);
         Prices::existing()->close();
         QCOMPARE(savedItemLine(1), QStringLiteral("#Item1 ") + typed);
     }

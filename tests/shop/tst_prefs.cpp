@@ -113,6 +113,7 @@ private slots:
             << QByteArray("#SALEFLAG SaleOn\n#item3 7\n#Item1 15\n#window1position 5,6\n") << "5,6|15||7|||||||SaleOn";
         QTest::newRow("comment between directives")
             << QByteArray("#Item1 20\n' a comment\n#Item2 30\n") << "0,0|20|30||||||||";
+        QTest::newRow("directive commented out") << QByteArray("#Item1 20\n'Item2 30\n") << "0,0|20|||||||||";
         QTest::newRow("empty line after line 5") << QByteArray(
             "#Window1Position 1,2\n#Item1 1\n#Item2 2\n#Item3 3\n#Item4 4\n\n#Item5 5\n#SoundFlag SoundOn\n")
                                                  << "1,2|1|2|3|4||||||";

@@ -1,0 +1,225 @@
+#!/usr/bin/env bash
+# Mutation run: small deliberate faults (a flipped comparison, a constant off
+# by one, a dropped statement) put one at a time into the money and price
+# rules, the counter's handlers, the spoken amounts and the update document
+# reader. Each mutant is built and the tests that cover that file are run; a
+# mutant that every test survives points at a fault nobody would notice.
+#
+# The work happens in a private copy of the tree (tracked and new files, as
+# they are now), so nobody's build sees a mutant; the copy's file is put
+# back after each mutant and on any exit.
+#
+#   tools/mutate.sh                  # up to 60 mutants
+#   MUTANTS_MAX=20 tools/mutate.sh   # fewer
+#   MUTATE_DIR=/some/dir tools/mutate.sh   # keep the copy and its build there
+#                                          # (else a temporary folder, removed at the end)
+#
+# Prints one line per mutant (KILLED, SURVIVED, or NOBUILD when the mutant
+# does not compile and so proves nothing) and a summary at the end.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+max="${MUTANTS_MAX:-60}"
+per_test_timeout="${MUTANT_TEST_TIMEOUT:-120}"
+work="${MUTATE_DIR:-}"
+if [[ -z "$work" ]]; then
+    work="$(mktemp -d)"
+    # A copy of our own making goes when the run ends, however it ends.
+    trap 'rm -rf "$work"' EXIT
+fi
+src="$work/src"
+build="$work/build-mutate"
+mkdir -p "$src" "$build"
+
+# The copy: what git tracks plus new files not ignored, without any build.
+(cd "$root" && git ls-files -co --exclude-standard -z | tar --null -T - -cf -) | tar -xf - -C "$src"
+
+# Which tests cover which file.
+tests_for() {
+    case "$1" in
+    shop/*) echo "tst_rules tst_order tst_prefs tst_counter tst_prices" ;;
+    counter/gui.cpp) echo "tst_counter tst_access tst_prices" ;;
+    voice/speak.cpp) echo "tst_speak tst_counter" ;;
+    update/document.cpp) echo "tst_updatedoc tst_fuzz_regressions" ;;
+    esac
+}
+
+# The counter's handlers are the only part of counter/gui.cpp mutated.
+handlers="BevelButton_Action BevelButton9_Action BevelButton11_Action applySaleSwitch Canvas_MouseDown OK_Action showAmountDue"
+
+export CCACHE_BASEDIR="$work" CCACHE_NOHASHDIR=1
+cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >"$work/cmake.log"
+
+all_tests="tst_rules tst_order tst_prefs tst_counter tst_prices tst_access tst_speak tst_updatedoc tst_fuzz_regressions"
+build_tests() {
+    # shellcheck disable=SC2086
+    cmake --build "$build" -j2 --target $1 >"$work/build.log" 2>&1
+}
+run_tests() {
+    local regex
+    regex="^($(echo "$1" | tr ' ' '|'))\$"
+    (cd "$build" && QT_QPA_PLATFORM=offscreen timeout $((per_test_timeout * 5)) \
+        ctest -R "$regex" --timeout "$per_test_timeout" --stop-on-failure >"$work/test.log" 2>&1)
+}
+
+echo "copy and build in $work"
+# A file whose tests do not pass unmutated is left out: its mutants would
+# prove nothing.
+skip=""
+for file in shop/rules.cpp counter/gui.cpp voice/speak.cpp update/document.cpp; do
+    if ! build_tests "$(tests_for "$file")" || ! run_tests "$(tests_for "$file")"; then
+        echo "left out: ${file%%/*}/ (its tests fail unmutated; see $work/*.log)" >&2
+        skip+=" ${file%%/*}"
+    fi
+done
+
+# Candidates: "file<TAB>line<TAB>kind<TAB>mutated line", from a small set of
+# textual rules applied to code (not comments, not strings).
+python3 - "$src" "$max" "$handlers" "$skip" >"$work/mutants.tsv" <<'EOF'
+import re, sys
+src, limit, handlers, skip = sys.argv[1], int(sys.argv[2]), sys.argv[3].split(), sys.argv[4].split()
+groups = {
+    "shop/rules.cpp": None, "shop/order.cpp": None, "shop/state.cpp": None, "shop/prefs.cpp": None,
+    "counter/gui.cpp": handlers, "voice/speak.cpp": None, "update/document.cpp": None,
+}
+quota = {"shop": 0.40, "counter": 0.30, "voice": 0.15, "update": 0.15}
+# Faults of the handlers that a test is named for, written out: (file,
+# function, line as it is, line as the fault has it).
+faults = [
+    ("counter/gui.cpp", "Canvas_MouseDown", "if (shop::paidCovers(AmtPaid->text(), EditField1->text())) {",
+     "OK->setEnabled(shop::paidCovers(AmtPaid->text(), EditField1->text())); {"),
+    ("counter/gui.cpp", "Canvas_MouseDown", "Change->setText(zeroMoney);",
+     "Change->setText(zeroMoney); OK->setEnabled(shop::paidCovers(AmtPaid->text(), EditField1->text()));"),
+    ("counter/gui.cpp", "BevelButton11_Action", "Change->setText(zeroMoney);",
+     "Change->setText(zeroMoney); OK->setEnabled(true);"),
+    ("counter/gui.cpp", "BevelButton11_Action", "Change->setText(zeroMoney);",
+     "Change->setText(zeroMoney); OK->setEnabled(false);"),
+    ("counter/gui.cpp", "BevelButton_Action", "subtotal = shop::addItem(subtotal, priceFields[n - 1]->text());",
+     "subtotal = qRound(static_cast<double>(subtotal) + shop::textValue(priceFields[n - 1]->text()));"),
+    ("counter/gui.cpp", "RefreshPrices", "setPriceFields(RadioButton1->isChecked());", "setPriceFields(false);"),
+]
+flips = [(" <= ", " < "), (" >= ", " > "), (" < ", " <= "), (" > ", " >= "), (" == ", " != "), (" != ", " == "),
+         (" && ", " || "), (" || ", " && "), (" + ", " - "), (" - ", " + ")]
+statement = re.compile(r"^\s*(?:[A-Za-z_][\w:]*(?:\[[^\]]*\])?(?:(?:->|\.)\w+)*\s*(?:[-+*/]?=\s.*|\(.*\))|(?:\+\+|--)\w+|\w+(?:\+\+|--));\s*$")
+
+def code_part(line):
+    # Blanks out string and character literals and drops a line comment.
+    out, i, q = [], 0, None
+    while i < len(line):
+        c = line[i]
+        if q:
+            out.append(" ")
+            if c == "\\":
+                out.append(" "); i += 1
+            elif c == q:
+                q = None
+        elif c in "\"'":
+            q = c; out.append(" ")
+        elif line.startswith("//", i):
+            break
+        else:
+            out.append(c)
+        i += 1
+    return "".join(out)
+
+def handler_lines(lines, names):
+    keep, inside = set(), False
+    for n, line in enumerate(lines):
+        if re.match(r"^\S.*\bGUI::(%s)\(" % "|".join(names), line):
+            inside = True
+        if inside:
+            keep.add(n)
+            if line.startswith("}"):
+                inside = False
+    return keep
+
+by_group = {}
+for path, names in groups.items():
+    try:
+        lines = open(f"{src}/{path}").read().split("\n")
+    except FileNotFoundError:
+        continue
+    allowed = handler_lines(lines, names) if names else set(range(len(lines)))
+    cands = []
+    for n, line in enumerate(lines):
+        s = line.strip()
+        if n not in allowed or not s or s.startswith(("#", "//", "*", "/*")) or "Q_ASSERT" in s:
+            continue  # an assertion is compiled out of the build that is tested
+        code = code_part(line)
+        texts = "QString" in code or "u'" in line or "+=" in code
+        for a, b in flips:
+            if texts and a in (" + ", " - "):
+                continue  # joining texts: a minus does not compile
+            at = code.find(a)
+            if at >= 0 and "->" not in code[at:at + len(a)]:
+                cands.append((path, n + 1, f"'{a.strip()}' to '{b.strip()}'", line[:at] + b + line[at + len(a):]))
+        for m in re.finditer(r"(?<![\w.])(\d+(?:\.\d+)?)(?![\w.])", code):
+            v = m.group(1)
+            new = str(int(v) + 1) if "." not in v else "0.0"
+            cands.append((path, n + 1, f"{v} to {new}", line[:m.start()] + new + line[m.end():]))
+        if statement.match(code) and not s.startswith("return"):
+            cands.append((path, n + 1, "statement dropped", re.match(r"^\s*", line).group(0) + ";"))
+    by_group.setdefault(path.split("/")[0], []).extend(cands)
+
+chosen = []
+for group, share in quota.items():
+    cands = by_group.get(group, [])
+    want = min(len(cands), max(1, round(limit * share)))
+    # Evenly spread over the group's files and lines.
+    step = len(cands) / want if want else 1
+    chosen += [cands[int(i * step)] for i in range(want)]
+for path, function, old, new in faults:
+    lines = open(f"{src}/{path}").read().split("\n")
+    inside = handler_lines(lines, [function])
+    for n in sorted(inside):
+        if lines[n].strip() == old:
+            chosen.append((path, n + 1, "fault: " + new.strip(), lines[n].replace(old, new)))
+            break
+chosen = [c for c in chosen if c[0].split("/")[0] not in skip]
+for path, line, kind, text in chosen:
+    print(f"{path}\t{line}\t{kind}\t{text}")
+EOF
+
+total=0 killed=0 survived=0 nobuild=0
+current=""
+restore() {
+    if [[ -n "$current" && -f "$src/$current.orig" ]]; then
+        mv -f "$src/$current.orig" "$src/$current"
+        # Newer than the mutant's objects, so the next build compiles it again.
+        touch "$src/$current"
+    fi
+}
+# The copy's file is put back on any exit; a copy of our own is then removed.
+trap 'restore; [[ -n "${MUTATE_DIR:-}" ]] || rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
+
+while IFS=$'\t' read -r file line kind text; do
+    total=$((total + 1))
+    current="$file"
+    cp -p "$src/$file" "$src/$file.orig"
+    MUTANT_LINE="$line" MUTANT_TEXT="$text" python3 - "$src/$file" <<'EOF'
+import os, sys
+path = sys.argv[1]
+lines = open(path).read().split("\n")
+lines[int(os.environ["MUTANT_LINE"]) - 1] = os.environ["MUTANT_TEXT"]
+open(path, "w").write("\n".join(lines))
+EOF
+    tests="$(tests_for "$file")"
+    if ! build_tests "$tests"; then
+        verdict=NOBUILD
+        nobuild=$((nobuild + 1))
+    elif run_tests "$tests"; then
+        verdict=SURVIVED
+        survived=$((survived + 1))
+    else
+        verdict=KILLED
+        killed=$((killed + 1))
+    fi
+    restore
+    current=""
+    printf '%-8s %s:%s  %s  |%s\n' "$verdict" "$file" "$line" "$kind" "$text"
+done <"$work/mutants.tsv"
+
+# Leave the copy built as it was.
+build_tests "$all_tests" || true
+echo "mutants: $total, killed: $killed, survived: $survived, did not build: $nobuild"
