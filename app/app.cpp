@@ -2,6 +2,7 @@
 
 #include "app/sessionend.h"
 #include "buildinfo.h"
+#include "counter/controls.h"
 #include "counter/gui.h"
 #include "help/aboutbox.h"
 #include "help/help.h"
@@ -21,9 +22,6 @@ App::App(int &argc, char **argv) : QApplication(argc, argv)
     setApplicationVersion(QString::fromLatin1(buildinfo::shortVersion));
     // Lets desktops match the window to the installed launcher and icon.
     setDesktopFileName(QStringLiteral("com.example.zingaroo"));
-    // Looking the icon up in the theme costs several milliseconds: do it
-    // once the first window is on screen.
-    QTimer::singleShot(0, this, [] { setWindowIcon(QIcon::fromTheme(QStringLiteral("zingaroo"))); });
     // The counter window's close ends the program; other windows never do.
     setQuitOnLastWindowClosed(false);
     ui::installFontSubstitutions();
@@ -63,6 +61,9 @@ GUI *App::lateStartUp()
     m_gui = new GUI();
     m_gui->Event_Open();
     m_gui->show();
+    // Looking the icon up in the theme costs several milliseconds: do it
+    // once the counter is on screen.
+    counter::afterFirstFrame(m_gui, [] { setWindowIcon(QIcon::fromTheme(QStringLiteral("zingaroo"))); });
     return m_gui;
 }
 

@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -66,7 +68,52 @@ QAccessibleInterface *canvasAccessible(const QString &className, QObject *object
     return nullptr;
 }
 
+// Waits for a window's first exposure. Painting the exposed window happens
+// within the delivery of that event, so a zero-time timer posted from it
+// fires only once the frame has been drawn. A timer posted at show() instead
+// may fire first, since the platform reports the exposure later.
+class FirstFrameWatcher : public QObject
+{
+public:
+    FirstFrameWatcher(QWidget *window, std::function<void()> work) : QObject(window), m_work(std::move(work))
+    {
+        window->installEventFilter(this);
+        if (window->windowHandle())
+            window->windowHandle()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = static_cast<QWidget *>(parent());
+        if (watched == window && event->type() == QEvent::Show && window->windowHandle()) {
+            window->windowHandle()->removeEventFilter(this); // never twice
+            window->windowHandle()->installEventFilter(this);
+        } else if (watched != window && event->type() == QEvent::Expose && !m_posted
+                   && static_cast<QWindow *>(watched)->isExposed()) {
+            m_posted = true;
+            window->removeEventFilter(this);
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                const std::function<void()> work = std::move(m_work);
+                deleteLater();
+                work();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+    bool m_posted = false;
+};
+
 } // namespace
+
+void afterFirstFrame(QWidget *window, std::function<void()> work)
+{
+    new FirstFrameWatcher(window, std::move(work));
+}
 
 void RoundRectangle::paintEvent(QPaintEvent *)
 {
@@ -155,10 +202,12 @@ QLabel *addLabel(QWidget *parent, const char *name, QRect box, const QString &te
 
 QLineEdit *addField(QWidget *parent, const QString &name, QRect box, const QString &text, const QFont &font)
 {
-    auto *field = new CounterField(text, parent);
+    // The font before the text: the text is laid out once, in its own font.
+    auto *field = new CounterField(parent);
     field->setObjectName(name);
     field->setGeometry(box);
     field->setFont(font);
+    field->setText(text);
     field->setReadOnly(true);
     field->setAlignment(Qt::AlignCenter);
     field->setFocusPolicy(Qt::NoFocus);

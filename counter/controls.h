@@ -60,4 +60,9 @@ QLineEdit *addField(QWidget *parent, const QString &name, QRect box, const QStri
 QPushButton *addBevelButton(QWidget *parent, const QString &name, QRect box, const char *caption);
 void addLine(QWidget *parent, const char *name, QRect box);
 
+// Runs work once, on the first turn of the event loop after the window's
+// first frame has been drawn: for what the player cannot see at once. Never
+// runs if the window is destroyed first.
+void afterFirstFrame(QWidget *window, std::function<void()> work);
+
 } // namespace counter

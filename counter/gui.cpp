@@ -88,14 +88,16 @@ void GUI::Start()
     loadPrefs();
     move(Window1Left, Window1Top);
 
-    // The Prices window is made now, out of sight: its list yields the sale
-    // prices. A window placed off screen would be dragged back into view by
-    // the window manager, so it simply stays hidden until Show Prices.
-    Prices *prices = Prices::instance();
-    for (int r = 0; r < 8; ++r)
-        prices->setCellText(r, 1, shop::salePrice(prices->cellText(r, 0)));
-    for (int r = 0; r < 8; ++r)
-        itemSale(r + 1) = prices->cellText(r, 1);
+    // The Prices window exists from here on, hidden until Show Prices (a
+    // window placed off screen would be dragged back into view by the window
+    // manager). Building it is left until the counter is on screen, or until
+    // something refers to it first; the sale prices its list would yield are
+    // taken straight from the regular prices, so they are there before any
+    // press can arrive.
+    Prices::createLater();
+    for (int n = 1; n <= 8; ++n)
+        itemSale(n) = shop::salePrice(item(n));
+    counter::afterFirstFrame(this, [] { Prices::existing(); });
 
     const bool soundOn = soundIsOn();
     if (QAction *on = SoundSoundOn())

@@ -16,6 +16,8 @@
 namespace {
 
 ui::OneWindow<Prices> thePrices;
+// Set by createLater until the window is built.
+bool promised = false;
 
 constexpr int rowCount = 8;
 // The item labels stand at these tops; rows of this height keep the list's
@@ -168,6 +170,7 @@ void Prices::buildControls()
 
 Prices *Prices::instance()
 {
+    promised = false;
     return thePrices.get([] {
         auto *window = new Prices();
         window->Event_Open();
@@ -177,7 +180,13 @@ Prices *Prices::instance()
 
 Prices *Prices::existing()
 {
-    return thePrices.existing();
+    return promised ? instance() : thePrices.existing();
+}
+
+void Prices::createLater()
+{
+    if (!thePrices.existing())
+        promised = true;
 }
 
 PricesNotifier *Prices::notifier()

@@ -22,7 +22,12 @@ public:
     // Refers to the single Prices window, creating it (and running its
     // opening) when there is none. A new window stays hidden until shown.
     static Prices *instance();
+    // The window if there is one, else nullptr. A window promised by
+    // createLater counts as there: it is built now.
     static Prices *existing();
+    // The window exists from now on, hidden, but is built only when first
+    // referred to (instance, existing), so that start-up need not wait for it.
+    static void createLater();
 
     // Emits pricesTakenUp after every ListBox1_Change: the counter window
     // puts the new prices into its price fields.

@@ -21,8 +21,10 @@ trap cleanup EXIT
 
 start_private_display 90 139 "$work/xvfb.log"
 
-echo "== Start-up against the floor of a Qt Widgets + QtMultimedia program (7 runs each, interleaved)"
-"$bin/zbench_startup" "$bin/zingaroo" "$bin/zbench_floor" 7 || true
+# Warm: 7 runs each, interleaved. Cold: 5 runs each, interleaved, with the
+# page cache dropped before every run (as root; skipped with a note when not).
+echo "== Start-up against the floor of a Qt Widgets + QtMultimedia program, warm and cold"
+"$bin/zbench_startup" "$bin/zingaroo" "$bin/zbench_floor" 7 5 || true
 
 echo
 echo "== Lazy clips: WAV files opened while the game starts"

@@ -10,7 +10,7 @@ runtime_pkgs=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev fonts-libera
 test_pkgs=(pulseaudio pulseaudio-utils poppler-utils xvfb xauth xdotool imagemagick sox x11-utils desktop-file-utils appstream dpkg-dev file lintian weston qt6-wayland clang libclang-rt-dev clang-format pipewire pipewire-pulse wireplumber dbus)
 
 # The benchmarks also trace and talk to the X server themselves.
-bench_pkgs=(strace libx11-dev)
+bench_pkgs=(strace libx11-dev libxdamage-dev)
 
 want=("${runtime_pkgs[@]}")
 case "${1:-}" in

@@ -1,15 +1,21 @@
 // Start-up, memory and idle cost of a program's first window, measured from X
 // events: the time from exec to the first MapNotify and Expose of a top-level
-// window, the resident memory a second later, and the CPU used over three idle
-// seconds. Runs the programs interleaved (A B A B …) on the current DISPLAY,
-// each with a fresh HOME and no session bus, and prints medians.
+// window (mapped), to the first drawing into it (the first frame, from the
+// DAMAGE extension), the resident memory a second later, and the CPU used over
+// three idle seconds. Runs the programs interleaved (A B A B …) on the current DISPLAY,
+// each with a fresh HOME and no session bus, first warm, then cold (the page
+// cache dropped before every run, which needs root), and prints medians side
+// by side in one table. It reports, it never judges: timing never fails it.
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <poll.h>
 #include <signal.h>
@@ -24,7 +30,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Sample {
-    double startMs = -1;
+    double startMs = -1; // mapped and exposed
+    double frameMs = -1; // first frame drawn
     double rssMb = 0;
     double idleCpuPercent = 0;
 };
@@ -59,7 +66,25 @@ double cpuSeconds(pid_t pid)
     return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
 }
 
-Sample runOnce(const char *program, int index)
+// Empties the page cache so the next start reads its libraries and fonts
+// from the disk again. False, with the reason, when not allowed.
+bool dropPageCache(std::string &why)
+{
+    sync();
+    const int fd = open("/proc/sys/vm/drop_caches", O_WRONLY);
+    if (fd < 0 || write(fd, "3\n", 2) != 2) {
+        why = std::strerror(errno);
+        if (fd >= 0)
+            close(fd);
+        return false;
+    }
+    close(fd);
+    return true;
+}
+
+// A cold run stops once the window is up: memory and idle CPU are taken
+// from the warm runs.
+Sample runOnce(const char *program, int index, bool cold)
 {
     Sample s;
     Display *dpy = XOpenDisplay(nullptr);
@@ -68,6 +93,8 @@ Sample runOnce(const char *program, int index)
         std::exit(2);
     }
     const Window root = DefaultRootWindow(dpy);
+    int damageEvent = 0, damageError = 0;
+    const bool haveDamage = XDamageQueryExtension(dpy, &damageEvent, &damageError);
     XSelectInput(dpy, root, SubstructureNotifyMask);
     XSync(dpy, False);
 
@@ -82,24 +109,32 @@ Sample runOnce(const char *program, int index)
         setenv("XDG_CONFIG_HOME", (std::string(home) + "/.config").c_str(), 1);
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // Their chatter would break up the table.
+        const int devNull = open("/dev/null", O_WRONLY);
+        if (devNull >= 0)
+            dup2(devNull, STDERR_FILENO);
         execl(program, program, static_cast<char *>(nullptr));
         _exit(127);
     }
 
     // The window's first Expose marks it visible. A fast program can map and
     // expose its window before this process has asked for the Expose events
-    // of the newly created window; then the MapNotify time stands in.
+    // of the newly created window; then the MapNotify time stands in. Mapped
+    // is not drawn: a program may map its window first and do its work
+    // after, so the first drawing into the window (watched from its creation
+    // on, so none is missed) is the first frame the player sees.
     Window mapped = 0;
     double mapMs = -1;
+    std::vector<Window> drawnBeforeMap;
     const int fd = ConnectionNumber(dpy);
-    while (s.startMs < 0) {
+    while (s.startMs < 0 || (haveDamage && s.frameMs < 0)) {
         if (!XPending(dpy)) {
             pollfd p{fd, POLLIN, 0};
-            const int wait = mapped ? 200 : 10000;
+            const int wait = mapped ? 2000 : 10000;
             if (poll(&p, 1, wait) <= 0) {
-                if (mapped)
+                if (mapped && s.startMs < 0)
                     s.startMs = mapMs;
-                break; // no window within ten seconds, or no Expose after the map
+                break; // no window within ten seconds, or nothing more after the map
             }
             continue;
         }
@@ -108,22 +143,32 @@ Sample runOnce(const char *program, int index)
         const double now = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         if (ev.type == CreateNotify && ev.xcreatewindow.parent == root) {
             XSelectInput(dpy, ev.xcreatewindow.window, ExposureMask | StructureNotifyMask);
+            if (haveDamage)
+                XDamageCreate(dpy, ev.xcreatewindow.window, XDamageReportNonEmpty);
         } else if (ev.type == MapNotify && !mapped && ev.xmap.event == root) {
             mapped = ev.xmap.window;
             mapMs = now;
-        } else if (ev.type == Expose && mapped && ev.xexpose.window == mapped) {
+            if (std::find(drawnBeforeMap.begin(), drawnBeforeMap.end(), mapped) != drawnBeforeMap.end())
+                s.frameMs = now;
+        } else if (ev.type == Expose && mapped && ev.xexpose.window == mapped && s.startMs < 0) {
             s.startMs = now;
+        } else if (haveDamage && ev.type == damageEvent + XDamageNotify) {
+            const Drawable drawn = reinterpret_cast<XDamageNotifyEvent *>(&ev)->drawable;
+            if (!mapped)
+                drawnBeforeMap.push_back(drawn);
+            else if (drawn == mapped && s.frameMs < 0)
+                s.frameMs = now;
         }
     }
     XCloseDisplay(dpy);
 
-    if (s.startMs >= 0) {
+    if (s.startMs >= 0 && !cold) {
         usleep(1000 * 1000);
         s.rssMb = rssMb(pid);
         const double c0 = cpuSeconds(pid);
         usleep(3000 * 1000);
         s.idleCpuPercent = (cpuSeconds(pid) - c0) / 3.0 * 100.0;
-    } else {
+    } else if (s.startMs < 0) {
         std::fprintf(stderr, "startup_bench: run %d of %s showed no window\n", index, program);
     }
     kill(pid, SIGKILL);
@@ -143,32 +188,84 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
 }
 
+struct Figures {
+    std::vector<double> warm, cold, warmFrame, coldFrame, rss, cpu;
+};
+
+void addFrame(std::vector<double> &to, const Sample &s)
+{
+    if (s.frameMs >= 0)
+        to.push_back(s.frameMs);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: startup_bench PROGRAM FLOOR [RUNS]\n");
+        std::fprintf(stderr, "usage: startup_bench PROGRAM FLOOR [WARM_RUNS [COLD_RUNS]]\n");
         return 2;
     }
-    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 7;
-    std::vector<double> start[2], rss[2], cpu[2];
-    for (int i = 0; i < runs; ++i) {
+    const int warmRuns = argc > 3 ? std::max(1, std::atoi(argv[3])) : 7;
+    const int coldRuns = argc > 4 ? std::max(0, std::atoi(argv[4])) : 5;
+    Figures f[2];
+    // Interleaved, so that whatever else loads the machine weighs on both.
+    for (int i = 0; i < warmRuns; ++i) {
         for (int which = 0; which < 2; ++which) {
-            const Sample s = runOnce(argv[1 + which], i);
+            const Sample s = runOnce(argv[1 + which], i, false);
             if (s.startMs < 0)
                 continue;
-            start[which].push_back(s.startMs);
-            rss[which].push_back(s.rssMb);
-            cpu[which].push_back(s.idleCpuPercent);
+            f[which].warm.push_back(s.startMs);
+            addFrame(f[which].warmFrame, s);
+            f[which].rss.push_back(s.rssMb);
+            f[which].cpu.push_back(s.idleCpuPercent);
         }
     }
-    const double a = median(start[0]), b = median(start[1]);
-    std::printf("%-22s %12s %12s %10s\n", "", "zingaroo", "floor", "ratio");
-    std::printf("%-22s %12.1f %12.1f %10.2f\n", "start-up, ms (median)", a, b, b > 0 ? a / b : 0.0);
-    std::printf("%-22s %12.1f %12.1f %+10.1f\n", "RSS after 1 s, MB", median(rss[0]), median(rss[1]),
-                median(rss[0]) - median(rss[1]));
-    std::printf("%-22s %12.2f %12.2f\n", "idle CPU over 3 s, %", median(cpu[0]), median(cpu[1]));
-    std::printf("%-22s %12zu %12zu\n", "runs", start[0].size(), start[1].size());
-    return start[0].empty() || start[1].empty() ? 1 : 0;
+    std::string coldSkipped;
+    for (int i = 0; i < coldRuns && coldSkipped.empty(); ++i) {
+        for (int which = 0; which < 2; ++which) {
+            std::string why;
+            if (!dropPageCache(why)) {
+                coldSkipped = "cannot drop the page cache (" + why + "; needs root)";
+                break;
+            }
+            const Sample s = runOnce(argv[1 + which], i, true);
+            if (s.startMs >= 0)
+                f[which].cold.push_back(s.startMs);
+            addFrame(f[which].coldFrame, s);
+        }
+    }
+    if (coldRuns == 0)
+        coldSkipped = "no cold runs asked for";
+
+    auto ratio = [](const std::vector<double> &a, const std::vector<double> &b) {
+        return !a.empty() && !b.empty() && median(b) > 0 ? median(a) / median(b) : 0.0;
+    };
+    const Figures &z = f[0], &fl = f[1];
+    auto row = [&](const char *what, const std::vector<double> &a, const std::vector<double> &b, const char *target) {
+        if (a.empty() || b.empty())
+            std::printf("%-30s %32s   %s\n", what, "-", target);
+        else
+            std::printf("%-30s %10.1f %10.1f %9.2fx   %s\n", what, median(a), median(b), ratio(a, b), target);
+    };
+    std::printf("%-30s %10s %10s %10s   %s\n", "median of the runs", "program", "floor", "ratio", "target");
+    row("first frame drawn, warm, ms", z.warmFrame, fl.warmFrame, "<= 1.15x");
+    row("window mapped, warm, ms", z.warm, fl.warm, "");
+    if (coldSkipped.empty()) {
+        row("first frame drawn, cold, ms", z.coldFrame, fl.coldFrame, "<= 1.20x");
+        row("window mapped, cold, ms", z.cold, fl.cold, "");
+    } else {
+        std::printf("%-30s %32s   <= 1.20x\n", "start-up cold, ms", "skipped");
+    }
+    std::printf("%-30s %10.1f %10.1f %+9.1f    <= +6 MB\n", "RSS after 1 s, MB", median(z.rss), median(fl.rss),
+                median(z.rss) - median(fl.rss));
+    std::printf("%-30s %10.2f %10.2f %10s   0\n", "idle CPU over 3 s, %", median(z.cpu), median(fl.cpu), "");
+    std::printf("%-30s %4zu / %-3zu %4zu / %-3zu\n", "runs, warm / cold", z.warm.size(), z.cold.size(), fl.warm.size(),
+                fl.cold.size());
+    if (!coldSkipped.empty())
+        std::printf("cold start-up skipped: %s\n", coldSkipped.c_str());
+    if (z.warmFrame.empty() || fl.warmFrame.empty())
+        std::printf("first frames not seen: the X server lacks the DAMAGE extension\n");
+    // Only a program that never showed a window is a failure.
+    return z.warm.empty() || fl.warm.empty() ? 1 : 0;
 }
