@@ -1,8 +1,6 @@
 #include "app/sessionend.h"
 
 #include "counter/gui.h"
-#include "prices/prices.h"
-#include "shop/prefs.h"
 #include "ui/menus.h"
 
 #include <QGuiApplication>
@@ -131,12 +129,6 @@ void SessionEnd::endSession()
 
 void SessionEnd::commitData()
 {
-    if (!GUI::instance() || m_ending)
-        return;
-    // What the player has typed in the Prices window belongs in the file too.
-    if (Prices *prices = Prices::existing()) {
-        prices->commitEdit();
-        prices->ListBox1_Change();
-    }
-    prefModule::savePrefs();
+    if (GUI *gui = GUI::instance(); gui && !m_ending)
+        gui->savePreferences();
 }

@@ -314,7 +314,7 @@ void GUI::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void GUI::Event_Close()
+void GUI::savePreferences()
 {
     // A price still being typed in the Prices window belongs in the file too.
     if (Prices *prices = Prices::existing()) {
@@ -322,5 +322,10 @@ void GUI::Event_Close()
         prices->ListBox1_Change();
     }
     prefModule::savePrefs();
+}
+
+void GUI::Event_Close()
+{
+    savePreferences();
     QApplication::quit();
 }

@@ -49,6 +49,10 @@ public:
     void Canvas_Paint(int n, QPainter &g);
     void OK_Action();
 
+    // Saves the preferences, with a price still being typed in the Prices
+    // window taken up first: what closing the window does before it quits.
+    void savePreferences();
+
     // Menu item accessors of the window's bar.
     QAction *SoundSoundOn() const;
     QAction *SoundSoundOff() const;
