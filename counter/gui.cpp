@@ -166,6 +166,8 @@ void GUI::BevelButton_Action(int n)
     OK->setEnabled(false);
     redraw();
     if (MySound) {
+        // "OK, fries?" is one sentence: its clips follow without a gap.
+        const voice::Sentence sentence;
         for (Clip clip : itemRow(n).clips)
             voice::playAndWait(clip);
     }
@@ -285,6 +287,7 @@ void GUI::OK_Action()
             voice::playAndWait(Clip::PerfectThankYouVeryMuch);
         } else if (change > 0) {
             PleaseFlag = false;
+            const voice::Sentence sentence;
             voice::playAndWait(Clip::YourChangeIs);
             voice::SpeakPrice(change);
         }

@@ -13,9 +13,16 @@ class SoundPlayer
 {
 public:
     virtual ~SoundPlayer() = default;
-    // Plays the clip to its end before returning. Never hangs, never throws:
-    // a clip that cannot be played is skipped.
+    // Plays the clip to its end before returning: it returns once the clip
+    // has been heard. Never hangs, never throws: a clip that cannot be played
+    // is skipped, and an output that stops answering is given up after the
+    // clip's length and at most a second more.
     virtual void playAndWait(Clip clip) = 0;
+
+    // Sentences (see Sentence below). A player that has nothing to chain
+    // ignores them.
+    virtual void beginSentence() {}
+    virtual void endSentence() {}
 };
 
 // The installed player; the real one by default.
@@ -28,6 +35,22 @@ inline void playAndWait(Clip clip)
 {
     player().playAndWait(clip);
 }
+
+// Clips played while a Sentence is alive are chained without a gap: each
+// play-and-wait returns as soon as its clip is queued behind the previous
+// one, and the Sentence's end waits until the last of them has been heard.
+// Sentences nest; only the outermost one waits.
+class Sentence
+{
+public:
+    Sentence() : m_player(player()) { m_player.beginSentence(); }
+    ~Sentence() { m_player.endSentence(); }
+    Sentence(const Sentence &) = delete;
+    Sentence &operator=(const Sentence &) = delete;
+
+private:
+    SoundPlayer &m_player;
+};
 
 // A player that only records what it was asked to say.
 class RecordingPlayer : public SoundPlayer

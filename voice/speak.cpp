@@ -18,6 +18,7 @@ void SpeakNumber(qint32 n)
 {
     const qint32 tens = n / 10;
     const qint32 ones = n - 10 * tens;
+    const Sentence sentence;
     if (n < 20) {
         if (n >= 1)
             playAndWait(units[n - 1]);
@@ -49,6 +50,9 @@ void SpeakPrice(qint32 a)
     const qint32 cents = static_cast<qint32>(static_cast<qint64>(a) - (10000LL * hundreds + 100LL * dollars));
     if (hundreds == 0 && dollars == 0 && cents == 0)
         return;
+    // One sentence: the clips follow each other without a gap, and the call
+    // returns once the last has been heard.
+    const Sentence sentence;
     if (hundreds != 0) {
         SpeakNumber(hundreds);
         playAndWait(Clip::SndHundred);

@@ -1,6 +1,7 @@
 // Speech figures of the real player, measured through a sound server's null
 // sink: the time from the call to the first sound, the silence added between
-// clips, the CPU the program uses while speaking and while idle afterwards.
+// clips, the time from the end of the sound to the return of the call, the CPU
+// the program uses while speaking and while idle afterwards.
 // Prints figures; never fails.
 //
 // Usage: zbench_speech [sink] [runs]   (sink defaults to $ZINGAROO_TEST_SINK)
@@ -44,6 +45,7 @@ struct Run {
     double minMatch = 1;
     double cpuPercent = 0; // of one core, during the call
     double callMs = 0;
+    double returnAfterSoundMs = -1e9; // last sample of the last clip at the sink to the return (< 0: before)
 };
 
 } // namespace
@@ -119,16 +121,35 @@ int main(int argc, char **argv)
         }
         if (found.size() != clips.size())
             run.minMatch = -1;
+        else if (found.last().startSample >= 0)
+            run.returnAfterSoundMs =
+                t1 - recorder.timeOfSample(from + found.last().startSample + clips.last().size() / 2 - 1);
         if (r == 0) {
             std::printf("first call of the run (opens the audio output): first sound %.1f ms, "
-                        "added gaps %.1f ms in all, call %.0f ms\n",
-                        run.firstSoundMs, run.totalGapMs, run.callMs);
+                        "added gaps %.1f ms in all, returned %.1f ms after the sound, call %.0f ms\n",
+                        run.firstSoundMs, run.totalGapMs, run.returnAfterSoundMs, run.callMs);
             continue;
         }
         results.append(run);
         std::printf("run %d: first sound %.1f ms, largest added gap %.1f ms, added gaps %.1f ms in all, "
-                    "clips matched >= %.3f, call %.0f ms\n",
-                    r, run.firstSoundMs, run.maxGapMs, run.totalGapMs, run.minMatch, run.callMs);
+                    "clips matched >= %.3f, returned %.1f ms after the sound, call %.0f ms\n",
+                    r, run.firstSoundMs, run.maxGapMs, run.totalGapMs, run.minMatch, run.returnAfterSoundMs,
+                    run.callMs);
+    }
+
+    // Two clips by two calls, as a handler that is not one sentence says
+    // them: the second call starts once the first clip has been heard.
+    QVector<double> apart;
+    const QVector<QByteArray> pair{voice::sound(voice::Clip::SndOK)->pcm, voice::sound(voice::Clip::SndFries)->pcm};
+    for (int r = 0; r < runs; ++r) {
+        QTest::qWait(1500);
+        const qint64 from = recorder.samples();
+        voice::playAndWait(voice::Clip::SndOK);
+        voice::playAndWait(voice::Clip::SndFries);
+        QTest::qWait(1200);
+        const QVector<speechcapture::Found> found = speechcapture::findClips(recorder.pcm().mid(from), pair);
+        if (found.size() == 2 && found[1].startSample >= 0)
+            apart.append(found[1].gapMs);
     }
 
     // CPU of the program alone: the recorder's reading is work of this
@@ -159,15 +180,26 @@ int main(int argc, char **argv)
     }
     const double idleCpu = 100.0 * (cpuMs() - i0) / double(idle.elapsed());
 
-    QVector<double> first, gap;
+    QVector<double> first, gap, after;
+    int whole = 0;
     for (const Run &r : results) {
+        if (r.minMatch < 0)
+            continue; // a clip not found: no gap or end to measure
+        ++whole;
         first.append(r.firstSoundMs);
         gap.append(r.maxGapMs);
+        after.append(r.returnAfterSoundMs);
     }
-    std::printf("\n$12.34 with \"please\" (%d clips, %.0f ms of clips), median of %d runs:\n", int(clips.size()),
-                clipsMs, int(results.size()));
+    if (after.isEmpty())
+        after.append(-1);
+    std::printf("\n$12.34 with \"please\" (%d clips, %.0f ms of clips), median of the %d of %d runs with every "
+                "clip found:\n",
+                int(clips.size()), clipsMs, whole, int(results.size()));
     std::printf("  added gap between clips (largest): %.1f ms   (target <= 10 ms)\n", median(gap));
     std::printf("  call to first sound:               %.1f ms   (target <= 50 ms)\n", median(first));
+    std::printf("  end of the sound to the return:    %.1f ms (%.1f … %.1f)   (target 0 … 30 ms)\n", median(after),
+                *std::min_element(after.begin(), after.end()), *std::max_element(after.begin(), after.end()));
+    std::printf("  gap between two separate calls:    %.1f ms   (\"OK\" then \"fries\", no sentence)\n", median(apart));
     std::printf("  CPU while speaking:                %.1f %% of one core   (target < 3 %%)\n", median(cpu));
     std::printf("  CPU idle afterwards (3 s):         %.2f %% of one core\n", idleCpu);
     std::printf("  clips loaded before the first call: %d\n", loadedBefore);

@@ -56,6 +56,17 @@ QString builtResources()
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources"));
 }
 
+// "SndOK" -> "<built Resources>/SndOK.wav"
+QString builtClip(const char *name)
+{
+    return builtResources() + u'/' + QLatin1String(name) + QStringLiteral(".wav");
+}
+
+QString wavName(const char *name)
+{
+    return QLatin1String(name) + QStringLiteral(".wav");
+}
+
 } // namespace
 
 class TestPlayer : public QObject
@@ -131,7 +142,8 @@ private slots:
     }
 
     // The shipped clips, found by the folder rule: all forty readable, in the
-    // player's format, and about equally loud so a sentence sounds even.
+    // player's format, about equally loud and evenly padded so a sentence
+    // sounds even.
     void shippedClipsByFolderRule()
     {
         voice::setResourcesFolder(QString());
@@ -146,15 +158,35 @@ private slots:
             for (qint64 i = 0; i < n; ++i)
                 sum += double(p[i]) * p[i];
             const double rmsDb = 20 * std::log10(std::sqrt(sum / n) / 32768);
-            QVERIFY2(rmsDb > -21 && rmsDb < -16, qPrintable(QStringLiteral("%1: %2 dBFS").arg(info.name).arg(rmsDb)));
+            QVERIFY2(rmsDb > -21 && rmsDb < -16,
+                     qPrintable(QStringLiteral("%1: %2 dBFS").arg(QLatin1String(info.name)).arg(rmsDb)));
+            // Lead and tail, counted 40 dB below the peak, even from clip to
+            // clip: a click or dead air before a word sounds like a pause in
+            // the sentence.
+            int peak = 0;
+            for (qint64 i = 0; i < n; ++i)
+                peak = std::max(peak, std::abs(int(p[i])));
+            const double edge = peak * std::pow(10.0, -40.0 / 20);
+            qint64 first = 0, last = n - 1;
+            while (first < n && std::abs(int(p[first])) <= edge)
+                ++first;
+            while (last > 0 && std::abs(int(p[last])) <= edge)
+                --last;
+            const double leadMs = first * 1000.0 / voice::Sound::sampleRate;
+            const double tailMs = (n - 1 - last) * 1000.0 / voice::Sound::sampleRate;
+            QVERIFY2(leadMs >= 20 && leadMs <= 40 && tailMs >= 20 && tailMs <= 40,
+                     qPrintable(QStringLiteral("%1: lead %2 ms, tail %3 ms")
+                                    .arg(QLatin1String(info.name))
+                                    .arg(leadMs)
+                                    .arg(tailMs)));
         }
     }
 
     void loadsOnceOnFirstUseAndNeverRetries()
     {
         QTemporaryDir dir;
-        QVERIFY(QFile::copy(builtResources() + "/SndOK.wav", dir.filePath("SndOK.wav")));
-        QVERIFY(QFile::copy(builtResources() + "/SndFries.wav", dir.filePath("SndFries.wav")));
+        QVERIFY(QFile::copy(builtClip("SndOK"), dir.filePath(wavName("SndOK"))));
+        QVERIFY(QFile::copy(builtClip("SndFries"), dir.filePath(wavName("SndFries"))));
         voice::setResourcesFolder(dir.path());
         for (const voice::ClipInfo &info : voice::clipTable)
             QVERIFY2(!voice::soundLoadTried(info.clip), info.name);
@@ -165,16 +197,16 @@ private slots:
         QVERIFY(!voice::soundLoadTried(voice::Clip::SndFries));
 
         // Kept: the file is not read again.
-        QVERIFY(QFile::remove(dir.filePath("SndOK.wav")));
+        QVERIFY(QFile::remove(dir.filePath(wavName("SndOK"))));
         QCOMPARE(voice::sound(voice::Clip::SndOK), ok);
 
         // Missing: empty for the rest of the run, even once the file appears.
         QVERIFY(!voice::sound(voice::Clip::SndPlease));
-        QVERIFY(QFile::copy(builtResources() + "/SndPlease.wav", dir.filePath("SndPlease.wav")));
+        QVERIFY(QFile::copy(builtClip("SndPlease"), dir.filePath(wavName("SndPlease"))));
         QVERIFY(!voice::sound(voice::Clip::SndPlease));
 
         // Unreadable: empty as well.
-        QFile junk(dir.filePath("SndOrder.wav"));
+        QFile junk(dir.filePath(wavName("SndOrder")));
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("RIFF\x10\0\0\0WAVEjunkjunk", 20);
         junk.close();
@@ -195,8 +227,7 @@ private slots:
         QTemporaryDir dir;
         for (const voice::ClipInfo &info : voice::clipTable)
             if (info.clip != voice::Clip::SndPlease)
-                QFile::copy(builtResources() + "/" + info.name + ".wav",
-                            dir.filePath(info.name + QStringLiteral(".wav")));
+                QFile::copy(builtClip(info.name), dir.filePath(wavName(info.name)));
         voice::setResourcesFolder(dir.path());
         qint64 clipsMs = 0;
         QElapsedTimer t;

@@ -1,7 +1,9 @@
 // The real player through a real sound server: a chained amount is played into
 // the test server's null sink, recorded from its monitor, and every clip must
-// come out whole, in order, and without silence added between clips.
-// Skips when no test sound server is up (ZINGAROO_TEST_SINK unset).
+// come out whole, in order, and without silence added between clips; the call
+// returns only once the last clip has come out.
+// Skips, saying so, when no test sound server was started (ZINGAROO_TEST_SINK
+// unset); fails when one was started but does not answer.
 #include "shop/state.h"
 #include "speechcapture.h"
 #include "support/testmain.h"
@@ -24,10 +26,11 @@ private slots:
         sink = qEnvironmentVariable("ZINGAROO_TEST_SINK");
         if (sink.isEmpty())
             QSKIP("ZINGAROO_TEST_SINK is not set: no test sound server, real sound not tested");
-        if (QMediaDevices::defaultAudioOutput().isNull())
-            QSKIP("no audio output: real sound not tested");
-        if (!speechcapture::Recorder::available())
-            QSKIP("parec is not installed: real sound not tested");
+        // The test command started a server for this test: one that does not
+        // answer is a failure, not a reason to pass quietly.
+        QVERIFY2(!QMediaDevices::defaultAudioOutput().isNull(),
+                 "ZINGAROO_TEST_SINK is set but no sound server answers: no audio output");
+        QVERIFY2(speechcapture::Recorder::available(), "ZINGAROO_TEST_SINK is set but parec is not installed");
         // The clips are found by the program's own rule, <bin>/../Resources.
         voice::setResourcesFolder(QString());
         QVERIFY2(voice::sound(voice::Clip::SndOK), qPrintable(voice::resourcesFolder()));
@@ -55,6 +58,7 @@ private slots:
         prefModule::MySound = true;
         prefModule::PleaseFlag = true;
         voice::SpeakPrice(1234); // $12.34: twelve dollars thirty four cents please
+        const double returnedMs = double(clock.nsecsElapsed()) / 1e6;
         QVERIFY2(timerTicks > 0, "timers stopped while speaking");
 
         // Until the tail of the last clip has come through the server.
@@ -87,6 +91,16 @@ private slots:
             // of one clip (its own padding included) and the next.
             QVERIFY2(found[i].gapMs <= 30 && found[i].gapMs >= -2, qPrintable(report));
         }
+        // Heard before the call returned: the recording's clock is that of
+        // parec's reads, a few milliseconds late at most, never early.
+        const qint64 lastSample = found.last().startSample + clips.last().size() / 2 - 1;
+        const double endMs = recorder.timeOfSample(lastSample);
+        qInfo("returned %.1f ms after the last sample reached the sink", returnedMs - endMs);
+        QVERIFY2(returnedMs >= endMs - 5,
+                 qPrintable(QStringLiteral("returned %1 ms before the end of the sound").arg(endMs - returnedMs)));
+        QVERIFY2(returnedMs <= endMs + 300,
+                 qPrintable(QStringLiteral("returned %1 ms after the end of the sound").arg(returnedMs - endMs)));
+
         const double spokenMs =
             double(found.last().startSample - found.first().startSample) * 1000 / speechcapture::rate
             + voice::sound(said[5])->durationMs();

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# A private sound server in a runtime folder of its own, so that a test can
+# freeze or break it without touching anyone else's sound.
+#
+# Kinds:
+#   pulseaudio      PulseAudio with a null sink "zsink"
+#   pipewire        PipeWire as Debian's desktop runs it: pipewire, wireplumber
+#                   and pipewire-pulse on a private session bus, with a null
+#                   sink "zsink"
+#   pipewire-bare   pipewire and pipewire-pulse without a session manager: it
+#                   accepts clients, but no stream ever starts (no sink)
+#
+# As a command it runs another command beside the server and stops the
+# server afterwards; exit status 77 when the kind cannot be started here:
+#   tools/sound-server.sh KIND COMMAND [ARGS...]
+# Sourced, it gives start_sound_server KIND FOLDER and stop_sound_server.
+#
+# Both export XDG_RUNTIME_DIR and PULSE_RUNTIME_PATH (the clients' way to the
+# server), ZINGAROO_SOUND_SERVER_PID (the process clients talk to, for
+# kill -STOP) and, when there is one, ZINGAROO_TEST_SINK (the null sink; a
+# low-latency reader keeps it at a short latency, as a desktop's would be).
+
+sound_server_pids=()
+
+_sound_server_wait() { # tries, command...
+  local n=$1
+  shift
+  for _ in $(seq "$n"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  return 1
+}
+
+start_sound_server() {
+  local kind=$1 dir=$2 tool
+  local -a tools
+  case "$kind" in
+    pulseaudio) tools=(pulseaudio pactl parec) ;;
+    pipewire) tools=(pipewire wireplumber pipewire-pulse dbus-daemon pactl parec) ;;
+    pipewire-bare) tools=(pipewire pipewire-pulse pactl) ;;
+    *)
+      echo "sound-server: unknown kind $kind" >&2
+      return 2
+      ;;
+  esac
+  for tool in "${tools[@]}"; do
+    command -v "$tool" >/dev/null || {
+      echo "sound-server: $tool is not installed" >&2
+      return 77
+    }
+  done
+  mkdir -p "$dir/run"
+  chmod 700 "$dir/run"
+  export XDG_RUNTIME_DIR="$dir/run" PULSE_RUNTIME_PATH="$dir/run/pulse"
+  unset PULSE_SERVER PULSE_LATENCY_MSEC ZINGAROO_TEST_SINK PIPEWIRE_REMOTE
+  case "$kind" in
+    pulseaudio)
+      pulseaudio --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disallow-exit -n \
+        --load=module-native-protocol-unix --load="module-null-sink sink_name=zsink rate=44100" \
+        --log-level=error >"$dir/server.log" 2>&1 &
+      sound_server_pids+=($!)
+      ZINGAROO_SOUND_SERVER_PID=$!
+      ;;
+    pipewire | pipewire-bare)
+      # PipeWire finds its clients' session through the bus, as on a desktop.
+      dbus-daemon --session --nofork --nopidfile --address="unix:path=$dir/run/bus" >"$dir/dbus.log" 2>&1 &
+      sound_server_pids+=($!)
+      export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/run/bus"
+      _sound_server_wait 50 test -S "$dir/run/bus"
+      pipewire >"$dir/pipewire.log" 2>&1 &
+      sound_server_pids+=($!)
+      _sound_server_wait 50 test -S "$dir/run/pipewire-0"
+      if [[ $kind == pipewire ]]; then
+        wireplumber >"$dir/wireplumber.log" 2>&1 &
+        sound_server_pids+=($!)
+      fi
+      pipewire-pulse >"$dir/server.log" 2>&1 &
+      sound_server_pids+=($!)
+      ZINGAROO_SOUND_SERVER_PID=$!
+      ;;
+  esac
+  export ZINGAROO_SOUND_SERVER_PID ZINGAROO_SOUND_SERVER_KIND=$kind
+  if ! _sound_server_wait 100 pactl info; then
+    echo "sound-server: $kind did not answer" >&2
+    return 77
+  fi
+  [[ $kind == pipewire-bare ]] && return 0
+  if [[ $kind == pipewire ]]; then
+    pactl load-module module-null-sink sink_name=zsink >/dev/null || return 77
+  fi
+  _sound_server_wait 50 pactl set-default-sink zsink || return 77
+  # Without a low-latency reader the null sink runs at about two seconds of latency.
+  parec -d zsink.monitor --latency-msec=10 --rate=8000 --channels=1 >/dev/null 2>&1 &
+  sound_server_pids+=($!)
+  export ZINGAROO_TEST_SINK=zsink
+  sleep 2 # a fresh null sink settles to its low latency in a few seconds
+  return 0
+}
+
+stop_sound_server() {
+  local pid
+  # A frozen server would not end on SIGTERM.
+  for pid in "${sound_server_pids[@]}"; do kill -CONT "$pid" 2>/dev/null || true; done
+  for pid in "${sound_server_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${sound_server_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  sound_server_pids=()
+}
+
+if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
+  set -uo pipefail
+  kind=${1:?usage: sound-server.sh KIND COMMAND [ARGS...]}
+  shift
+  [[ $# -gt 0 ]] || {
+    echo "usage: sound-server.sh KIND COMMAND [ARGS...]" >&2
+    exit 2
+  }
+  work=$(mktemp -d)
+  trap 'stop_sound_server; rm -rf "$work"' EXIT
+  trap 'exit 143' TERM INT
+  start_sound_server "$kind" "$work"
+  status=$?
+  if [[ $status -ne 0 ]]; then
+    echo "SKIP: no private $kind server here" >&2
+    tail -5 "$work"/*.log >&2 2>/dev/null
+    exit 77
+  fi
+  "$@"
+  exit $?
+fi
