@@ -19,7 +19,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_private_display 90 139 "$work/xvfb.log"
+start_private_display "$work/xvfb.log"
 
 # Warm: 7 runs each, interleaved. Cold: 5 runs each, interleaved, with the
 # page cache dropped before every run (as root; skipped with a note when not).

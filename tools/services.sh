@@ -1,17 +1,25 @@
 # Sourced by the scripts that start helper processes (test, bench, end-to-end).
 # They collect the PIDs in the array `pids`; stop_started ends them all.
 
-# start_private_display FIRST LAST LOGFILE: starts Xvfb on the first free
-# display number in FIRST…LAST, exports DISPLAY and waits until it answers.
+# start_private_display LOGFILE: starts Xvfb on a display number it picks
+# itself (so two of them never race for one), exports DISPLAY and waits until
+# it answers.
 start_private_display() {
-  local first=$1 last=$2 log=$3 display="" n
-  for n in $(seq "$first" "$last"); do
-    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=":$n"; break; fi
-  done
-  [[ -n "$display" ]] || return 1
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$log" 2>&1 &
+  local log=$1 numfile n=""
+  numfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" >"$log" 2>&1 &
   pids+=($!)
-  export DISPLAY="$display"
+  # Xvfb writes the number, then a line break, once it accepts clients.
+  for _ in $(seq 100); do
+    if [[ $(wc -l <"$numfile") -ge 1 ]]; then
+      n=$(head -n 1 "$numfile")
+      break
+    fi
+    sleep 0.1
+  done
+  rm -f "$numfile"
+  [[ -n "$n" ]] || return 1
+  export DISPLAY=":$n"
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
   return 1
 }

@@ -25,7 +25,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-start_private_display 140 199 "$work/xvfb.log" || fail "Xvfb did not start"
+start_private_display "$work/xvfb.log" || fail "Xvfb did not start"
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=xcb
 unset DBUS_SESSION_BUS_ADDRESS
