@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test headless. It brings up what the tests
-# need (a private PulseAudio server with a null sink) and stops it afterwards.
+# Sets up, builds (warnings as errors) and runs every test headless. It brings
+# up the shared private PulseAudio server with a null sink and stops it
+# afterwards; tests that need another server, a display or a compositor start
+# their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh --test
