@@ -21,7 +21,7 @@ class PageFetcher : public QObject
 public:
     // The longest page body read. The update document is a few hundred bytes;
     // a larger answer is not the update document and is not kept in memory.
-    static constexpr qint64 maxBodySize = 64 * 1024;
+    static constexpr qint64 maxBodySize = qint64{64} * 1024;
     // The code reported for a body over that size.
     static constexpr int tooLargeCode = QNetworkReply::UnknownContentError;
     // Redirects followed before giving up with TooManyRedirectsError.

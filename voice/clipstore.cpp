@@ -25,7 +25,7 @@ quint16 le16(const char *p)
 }
 
 // A clip file larger than this is not a voice clip; it is left unread.
-constexpr qint64 maxClipFileBytes = 16 * 1024 * 1024;
+constexpr qint64 maxClipFileBytes = qint64{16} * 1024 * 1024;
 
 struct Slot {
     bool tried = false;
@@ -91,7 +91,7 @@ bool decodeWav(const QByteArray &file, Sound &out)
         return false;
 
     const int bytesPerSample = bits / 8;
-    const qint64 frames = dataBytes / (bytesPerSample * channels);
+    const qint64 frames = dataBytes / (qint64{bytesPerSample} * channels);
     auto sample = [&](qint64 frame, int ch) -> int {
         const char *p = data + (frame * channels + ch) * bytesPerSample;
         if (bits == 8)
