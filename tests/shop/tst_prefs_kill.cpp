@@ -32,6 +32,7 @@ private slots:
         QVERIFY(QFile::exists(saver));
         const QRegularExpression item1(QStringLiteral("^#Item1 (\\d+)$"), QRegularExpression::MultilineOption);
         int kills = 0;
+        bool saved = false; // once a file is there, no kill may take it away
         for (int round = 0; round < 200; ++round) {
             QProcess p;
             p.start(saver, {dir.path()});
@@ -43,8 +44,9 @@ private slots:
             ++kills;
 
             QFile f(path);
-            if (round == 0 && !f.exists())
-                continue; // killed before its first save finished: nothing to check yet
+            if (!saved && !f.exists())
+                continue; // every saver so far was killed before its first save finished
+            saved = true;
             QVERIFY2(f.open(QIODevice::ReadOnly), "the preferences file is missing after a kill");
             const QString text = QString::fromUtf8(f.readAll());
             const auto m = item1.match(text);
