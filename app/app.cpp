@@ -14,7 +14,9 @@
 
 #include <QAction>
 #include <QIcon>
-#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
 
 App::App(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -28,6 +30,20 @@ App::App(int &argc, char **argv) : QApplication(argc, argv)
     registerHandlers();
     // Logging out or shutting down saves what the player changed.
     new SessionEnd(this);
+}
+
+int App::leave(int status)
+{
+    // Qt 6.4's Wayland client can deadlock while it tears down its connection
+    // (the display waits for its event thread, which waits in
+    // wl_display_read_events for ever), leaving a window-less program that
+    // never exits. Everything was saved when the counter window closed, so
+    // there the process ends without the teardown.
+    if (!ui::canPlaceWindows()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
 
 GUI *App::gui() const

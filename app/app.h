@@ -31,6 +31,11 @@ public:
 
     GUI *gui() const;
 
+    // What main returns once the event loop has ended with status. Call it
+    // while the application object still exists: on Wayland it ends the
+    // process right there (see app.cpp).
+    static int leave(int status);
+
 private:
     void registerHandlers();
     QPointer<GUI> m_gui;

@@ -4,5 +4,5 @@ int main(int argc, char **argv)
 {
     App app(argc, argv);
     app.lateStartUp();
-    return app.exec();
+    return App::leave(app.exec());
 }

@@ -128,5 +128,5 @@ int main(int argc, char **argv)
         else
             say("ready");
     });
-    return app.exec();
+    return App::leave(app.exec());
 }
