@@ -345,11 +345,18 @@ public:
         const quint64 gen = m_generation;
         QMetaObject::invokeMethod(m_worker, [w = m_worker, pcm = s->pcm, id, gen] { w->play(pcm, id, gen); });
         if (m_sentenceDepth > 0) {
-            // Chained: return once the output has taken the clip, so the
-            // next one follows without a gap; the sentence's end waits for
-            // it to be heard.
+            // Chained: return once the clip before this one has been taken
+            // whole by the output. This clip is then already queued behind
+            // it, so the stream never runs dry between them (handing the
+            // next clip over only after the previous one was taken let the
+            // output pull silence first now and then). The sentence's end
+            // waits for the last clip to be heard.
+            const quint64 previous = m_sentenceLast;
+            const qint64 previousMs = m_sentenceLastMs;
             m_sentenceLast = id;
-            waitFor([this, id] { return m_takenUpTo >= id; }, s->durationMs() + giveUpMarginMs, id);
+            m_sentenceLastMs = s->durationMs();
+            if (previous != 0)
+                waitFor([this, previous] { return m_takenUpTo >= previous; }, previousMs + giveUpMarginMs, previous);
         } else {
             waitFor([this, id] { return m_heardUpTo >= id; }, s->durationMs() + giveUpMarginMs, id);
         }
@@ -367,8 +374,9 @@ public:
             return;
         const quint64 id = m_sentenceLast;
         m_sentenceLast = 0;
+        // The last clip may have only just started.
         if (!m_down && m_heardUpTo < id)
-            waitFor([this, id] { return m_heardUpTo >= id; }, giveUpMarginMs, id);
+            waitFor([this, id] { return m_heardUpTo >= id; }, m_sentenceLastMs + giveUpMarginMs, id);
     }
 
     // Lets go of the audio thread as the program ends (the quit, or the
@@ -499,7 +507,8 @@ private:
     bool m_probing = false;
     bool m_shutDown = false;
     int m_sentenceDepth = 0;
-    quint64 m_sentenceLast = 0;
+    quint64 m_sentenceLast = 0;  // the sentence's latest clip, 0 before its first
+    qint64 m_sentenceLastMs = 0; // and its length
 };
 
 AudioPlayer *AudioPlayer::s_instance = nullptr;
