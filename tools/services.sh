@@ -3,11 +3,13 @@
 
 # start_private_display LOGFILE: starts Xvfb on a display number it picks
 # itself (so two of them never race for one), exports DISPLAY and waits until
-# it answers.
+# it answers. -noreset: by default the server resets whenever its last client
+# leaves (the readiness probe, a program that quit), and a program connecting
+# during the reset fails with "could not connect to display".
 start_private_display() {
   local log=$1 numfile n=""
   numfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" >"$log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$numfile" >"$log" 2>&1 &
   pids+=($!)
   # Xvfb writes the number, then a line break, once it accepts clients.
   for _ in $(seq 100); do

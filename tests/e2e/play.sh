@@ -40,7 +40,10 @@ start_game() {
     wid=$(xdotool search --onlyvisible --name '^GUI$' 2>/dev/null | head -n 1) && [[ -n "$wid" ]] && break
     sleep 0.1
   done
-  [[ -n "$wid" ]] || fail "the counter window did not appear"
+  if [[ -z "$wid" ]]; then
+    sed 's/^/  program: /' "$work/app.log"
+    fail "the counter window did not appear"
+  fi
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   # The content area (683 x 590) sits below the menu bar.
   ox=$X

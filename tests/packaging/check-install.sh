@@ -200,7 +200,7 @@ check_layout "$unpacked" "dpkg-deb -x"
 
 echo "== start the unpacked usr/bin/zingaroo under a private Xvfb"
 # -displayfd lets the server pick a free display and tell us its number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 x_pid=$!
 for _ in $(seq 100); do
   [[ -s "$work/display" ]] && break
