@@ -11,6 +11,8 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include <type_traits>
+
 namespace menus {
 
 namespace {
@@ -225,32 +227,13 @@ void quitApplication()
 
 void performEdit(const QString &itemName)
 {
-    QWidget *focus = QApplication::focusWidget();
-    if (auto *line = qobject_cast<QLineEdit *>(focus)) {
-        const bool ro = line->isReadOnly();
-        if (itemName == u"EditCopy")
-            line->copy();
-        else if (itemName == u"EditSelectAll")
-            line->selectAll();
-        else if (ro)
-            return;
-        else if (itemName == u"EditUndo")
-            line->undo();
-        else if (itemName == u"EditCut")
-            line->cut();
-        else if (itemName == u"EditPaste")
-            line->paste();
-        else if (itemName == u"EditClear")
-            line->del();
-        return;
-    }
+    // The same commands on every kind of text control; only Clear differs.
     auto editText = [&](auto *edit) {
-        const bool ro = edit->isReadOnly();
         if (itemName == u"EditCopy")
             edit->copy();
         else if (itemName == u"EditSelectAll")
             edit->selectAll();
-        else if (ro)
+        else if (edit->isReadOnly())
             return;
         else if (itemName == u"EditUndo")
             edit->undo();
@@ -258,10 +241,17 @@ void performEdit(const QString &itemName)
             edit->cut();
         else if (itemName == u"EditPaste")
             edit->paste();
-        else if (itemName == u"EditClear")
-            edit->textCursor().removeSelectedText();
+        else if (itemName == u"EditClear") {
+            if constexpr (std::is_same_v<std::remove_pointer_t<decltype(edit)>, QLineEdit>)
+                edit->del();
+            else
+                edit->textCursor().removeSelectedText();
+        }
     };
-    if (auto *rich = qobject_cast<QTextEdit *>(focus))
+    QWidget *focus = QApplication::focusWidget();
+    if (auto *line = qobject_cast<QLineEdit *>(focus))
+        editText(line);
+    else if (auto *rich = qobject_cast<QTextEdit *>(focus))
         editText(rich);
     else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus))
         editText(plain);
