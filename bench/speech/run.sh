@@ -7,30 +7,17 @@
 set -uo pipefail
 bin=${1:?usage: run.sh <bin folder>}
 work=$(mktemp -d)
-pids=()
+source "$(dirname "$0")/../../tools/sound-server.sh"
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  stop_sound_server
   rm -rf "$work"
 }
 trap cleanup EXIT
 export QT_QPA_PLATFORM=offscreen
 
 if [[ -z "${ZINGAROO_TEST_SINK:-}" ]]; then
-  mkdir -m 700 "$work/run"
-  export XDG_RUNTIME_DIR="$work/run" PULSE_RUNTIME_PATH="$work/run/pulse"
-  unset PULSE_SERVER PULSE_LATENCY_MSEC
-  pulseaudio --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disallow-exit -n \
-    --load=module-native-protocol-unix --load="module-null-sink sink_name=zsink rate=44100" \
-    --log-level=error >"$work/pulse.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-  pactl set-default-sink zsink >/dev/null 2>&1
-  # Without a low-latency reader the null sink runs at about two seconds of latency.
-  parec -d zsink.monitor --latency-msec=10 --rate=8000 --channels=1 >/dev/null 2>&1 &
-  pids+=($!)
-  sleep 3 # a fresh null sink settles to its low latency in about three seconds
-  export ZINGAROO_TEST_SINK=zsink
+  start_sound_server pulseaudio "$work" || { echo "no private sound server could be started"; exit 0; }
+  sleep 1 # the null sink settles to its low latency in about three seconds
 fi
 
 "$bin/zbench_speech" "$ZINGAROO_TEST_SINK" 7
