@@ -26,8 +26,8 @@ cpack_cmd=${CPACK:-cpack}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 ok() { echo "ok: $*"; }
 
-for tool in desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps dpkg-parsechangelog file objdump ldd lexgrog lintian Xvfb xdotool "$cmake_cmd" "$cpack_cmd"; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (packages: desktop-file-utils appstream dpkg-dev file binutils man-db lintian xvfb xdotool cmake)"
+for tool in desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps dpkg-parsechangelog file objdump ldd lexgrog lintian Xvfb xdpyinfo xdotool "$cmake_cmd" "$cpack_cmd"; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (packages: desktop-file-utils appstream dpkg-dev file binutils man-db lintian xvfb x11-utils xdotool cmake)"
 done
 
 work=$(mktemp -d)
@@ -199,16 +199,11 @@ ok "lintian: no error, no warning"
 check_layout "$unpacked" "dpkg-deb -x"
 
 echo "== start the unpacked usr/bin/zingaroo under a private Xvfb"
-# -displayfd lets the server pick a free display and tell us its number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-x_pid=$!
-for _ in $(seq 100); do
-  [[ -s "$work/display" ]] && break
-  kill -0 "$x_pid" 2>/dev/null || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-  sleep 0.1
-done
-[[ -s "$work/display" ]] || fail "Xvfb gave no display number"
-display=:$(tr -dc '0-9' <"$work/display")
+source "$(dirname "$0")/../../tools/services.sh"
+pids=()
+start_private_display "$work/xvfb.log" || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+display=$DISPLAY
+x_pid=${pids[-1]}
 
 mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
