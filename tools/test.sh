@@ -41,6 +41,11 @@ export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after
 export LSAN_OPTIONS="suppressions=$PWD/tools/sanitizer.supp:print_suppressions=0"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-(cd build-asan && ctest --output-on-failure -j"$(nproc)" -LE "nosan|packaging" "$@") || status=1
+# The tests that record real sound run last and one by one; under the
+# sanitizers' slowdown on a busy machine a recording now and then loses a
+# clip, so a failed one gets one more try here (a fault of the program fails
+# both; the normal build above gives them no second try).
+(cd build-asan && ctest --output-on-failure -j"$(nproc)" -LE "nosan|packaging|sound" "$@") || status=1
+(cd build-asan && ctest --output-on-failure -L sound -LE nosan --repeat until-pass:2 "$@") || status=1
 
 exit "$status"
