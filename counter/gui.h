@@ -11,6 +11,7 @@ class QLineEdit;
 class QPainter;
 class QMoveEvent;
 class QCloseEvent;
+class QKeyEvent;
 class QPushButton;
 class QRadioButton;
 
@@ -85,11 +86,13 @@ public:
 protected:
     void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildControls(QWidget *content);
     void nameControls();
     void addPlayKeys();
+    void setKeyTip(QWidget *control, const QString &key);
     void Event_Moved();
     void Event_Close();
     void showAmountDue(double dollars);

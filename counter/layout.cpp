@@ -9,6 +9,8 @@
 #include "ui/ui.h"
 
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -141,7 +143,9 @@ void GUI::addPlayKeys()
     // Window shortcuts: they work only while the counter window is the active
     // one, so typing into the Prices window never orders anything. A key
     // presses the control itself, so the handler, the enabling of OK and the
-    // speech are those of a click. Held down it presses once.
+    // speech are those of a click. Held down it presses once. The number
+    // keys are no shortcuts: a shortcut matches the character a key types,
+    // and they go by the key's place (keyPressEvent).
     auto addKey = [this](QWidget *control, const QKeySequence &key, std::function<void()> press) {
         QList<QKeySequence> keys{key};
         // Shift or Caps Lock on a letter is still that letter.
@@ -152,22 +156,50 @@ void GUI::addPlayKeys()
         shortcut->setAutoRepeat(false);
         shortcut->setObjectName(control->objectName() + QStringLiteral("Key"));
         connect(shortcut, &QShortcut::activated, control, std::move(press));
-        QString name = control->accessibleName();
-        if (auto *button = qobject_cast<QPushButton *>(control); button && name.isEmpty())
-            name = button->text();
-        control->setToolTip(QStringLiteral("%1 (key %2)").arg(name, keyText(key)));
+        setKeyTip(control, keyText(key));
     };
     auto click = [](QPushButton *button) { return [button] { button->click(); }; };
-    for (int n = 1; n <= 8; ++n)
-        addKey(itemButtons[n - 1], itemKey(n), click(itemButtons[n - 1]));
+    for (int n = 1; n <= 8; ++n) {
+        setKeyTip(itemButtons[n - 1], itemKeyText(n));
+        setKeyTip(canvases[n - 1], reductionKeyText(n));
+        canvases[n - 1]->keyText = reductionKeyBinding(n);
+    }
     addKey(BevelButton9, totalKey, click(BevelButton9));
     addKey(BevelButton11, nextOrderKey, click(BevelButton11));
-    for (int n = 1; n <= 15; ++n) {
+    for (int n = 9; n <= 15; ++n) {
         counter::Canvas *canvas = canvases[n - 1];
-        const QKeySequence key = n <= 8 ? reductionKey(n) : moneyKey(n);
+        const QKeySequence key = moneyKey(n);
         canvas->keyText = keyText(key);
         addKey(canvas, key, [canvas] { canvas->press(); });
     }
     addKey(OK, okKey, click(OK));
     Kagi1->setToolTip(QStringLiteral("%1 (key %2)").arg(Kagi1->text(), keyText(QKeySequence(Qt::Key_Return))));
+}
+
+void GUI::setKeyTip(QWidget *control, const QString &key)
+{
+    QString name = control->accessibleName();
+    if (auto *button = qobject_cast<QPushButton *>(control); button && name.isEmpty())
+        name = button->text();
+    control->setToolTip(QStringLiteral("%1 (key %2)").arg(name, key));
+}
+
+void GUI::keyPressEvent(QKeyEvent *event)
+{
+    // The controls of the counter take no typing, so a number key pressed
+    // anywhere in the window arrives here.
+    const QString platform = QGuiApplication::platformName();
+    const bool placed = platform == u"xcb" || platform.startsWith(u"wayland");
+    const ItemKeyPress press = itemKeyPress(event->key(), event->modifiers(), event->nativeScanCode(), placed);
+    if (press.item == 0) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat())
+        return;
+    if (press.remove)
+        canvases[press.item - 1]->press();
+    else
+        itemButtons[press.item - 1]->click();
 }

@@ -33,16 +33,6 @@ const MoneyButton &moneyButton(int n) // n = 9 … 15
     return buttons[n - 9];
 }
 
-QKeySequence itemKey(int n)
-{
-    return QKeySequence(Qt::Key_0 + n);
-}
-
-QKeySequence reductionKey(int n)
-{
-    return QKeySequence(Qt::SHIFT | Qt::Key(Qt::Key_0 + n));
-}
-
 QKeySequence moneyKey(int n)
 {
     return QKeySequence(Qt::Key(moneyButton(n).key));
@@ -51,6 +41,36 @@ QKeySequence moneyKey(int n)
 QString keyText(const QKeySequence &key)
 {
     return key.toString(QKeySequence::NativeText);
+}
+
+QString itemKeyText(int n)
+{
+    return QStringLiteral("%1 on the top row or the keypad").arg(n);
+}
+
+QString reductionKeyText(int n)
+{
+    return QStringLiteral("%1 on the top row").arg(reductionKeyBinding(n));
+}
+
+QString reductionKeyBinding(int n)
+{
+    return keyText(QKeySequence(Qt::SHIFT | Qt::Key(Qt::Key_0 + n)));
+}
+
+ItemKeyPress itemKeyPress(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode, bool placedScanCodes)
+{
+    // X keycodes of the top row's 1 … 8: the same keys on every layout.
+    constexpr quint32 topRowOne = 10, topRowEight = 17;
+    // Control, Alt and Meta with a number key are commands, not orders.
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return {};
+    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+    if (placedScanCodes && scanCode >= topRowOne && scanCode <= topRowEight)
+        return {int(scanCode - topRowOne) + 1, shift};
+    if (key >= Qt::Key_1 && key <= Qt::Key_8)
+        return {key - Qt::Key_0, shift};
+    return {};
 }
 
 QString itemName(int n)

@@ -35,18 +35,38 @@ struct MoneyButton {
 // n = 9 … 15, the $5 bill first.
 const MoneyButton &moneyButton(int n);
 
-// Keyboard play, for a child without a mouse: the digits order the items
-// in the order of their rows, Shift with the digit takes one off again, and
-// the letters come from the buttons' names. Return stays with the support
-// button, the window's default button.
+// Keyboard play, for a child without a mouse: the number keys 1 … 8 of the
+// top row order the items in the order of their rows, Shift with the same
+// key takes one off again, the keypad's digits order too, and the letters
+// come from the buttons' names. Return stays with the support button, the
+// window's default button.
 inline const QKeySequence totalKey{Qt::Key_T};
 inline const QKeySequence nextOrderKey{Qt::Key_N};
 inline const QKeySequence okKey{Qt::Key_O};
-QKeySequence itemKey(int n);
-QKeySequence reductionKey(int n);
 QKeySequence moneyKey(int n);
-// The key as the player sees it written ("Shift+1", "F").
+// The key as the player sees it written ("F", "Return").
 QString keyText(const QKeySequence &key);
+// The item keys as the player sees them written: they hold on every layout,
+// since they name the key by its place and the digit printed on it.
+QString itemKeyText(int n);      // "1 on the top row or the keypad"
+QString reductionKeyText(int n); // "Shift+1 on the top row"
+// The removal key as a key binding for screen readers ("Shift+1").
+QString reductionKeyBinding(int n);
+
+// What an item key does: item 1 … 8 on the order, or off it again; item 0
+// when the key is none of them.
+struct ItemKeyPress {
+    int item = 0;
+    bool remove = false;
+};
+// The top row's number keys go by their place wherever the platform says
+// which key was pressed (placedScanCodes: the scan code is an X keycode, as
+// on X11 and Wayland): on AZERTY the top row types "&", "é", … and gives the
+// digits only with Shift, so going by the digit would order with Shift there
+// and could never take an item off. Shift takes off on every layout. Without
+// a key's place (a scan code of 0, other platforms) and on the keypad, the
+// digit decides.
+ItemKeyPress itemKeyPress(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode, bool placedScanCodes);
 
 QString itemName(int n);
 

@@ -1,4 +1,5 @@
 // What a screen reader and a child at the keyboard get from the counter.
+#include "counter/tables.h"
 #include "counterfixture.h"
 #include "support/testmain.h"
 
@@ -237,26 +238,40 @@ private Q_SLOTS:
     {
         QTest::addColumn<QKeySequence>("key");
         QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("tip"); // how the control's tooltip names the key
         for (int n = 1; n <= 8; ++n) {
-            QTest::addRow("item %d", n) << QKeySequence(Qt::Key_0 + n) << QStringLiteral("BevelButton%1").arg(n);
+            QTest::addRow("item %d", n) << QKeySequence(Qt::Key_0 + n) << QStringLiteral("BevelButton%1").arg(n)
+                                        << QStringLiteral("key %1 on the top row or the keypad").arg(n);
             QTest::addRow("remove %d", n)
-                << QKeySequence(Qt::SHIFT | Qt::Key(Qt::Key_0 + n)) << QStringLiteral("Canvas%1").arg(n);
+                << QKeySequence(Qt::SHIFT | Qt::Key(Qt::Key_0 + n)) << QStringLiteral("Canvas%1").arg(n)
+                << QStringLiteral("key Shift+%1 on the top row").arg(n);
         }
-        QTest::newRow("Total") << QKeySequence(Qt::Key_T) << "BevelButton9";
-        QTest::newRow("Next Order") << QKeySequence(Qt::Key_N) << "BevelButton11";
-        QTest::newRow("$5") << QKeySequence(Qt::Key_F) << "Canvas9";
-        QTest::newRow("$1") << QKeySequence(Qt::Key_D) << "Canvas10";
-        QTest::newRow("$.50") << QKeySequence(Qt::Key_H) << "Canvas11";
-        QTest::newRow("$.25") << QKeySequence(Qt::Key_Q) << "Canvas12";
-        QTest::newRow("$.10") << QKeySequence(Qt::Key_M) << "Canvas13";
-        QTest::newRow("$.05") << QKeySequence(Qt::Key_K) << "Canvas14";
-        QTest::newRow("$.01") << QKeySequence(Qt::Key_P) << "Canvas15";
-        QTest::newRow("OK") << QKeySequence(Qt::Key_O) << "OK";
+        QTest::newRow("Total") << QKeySequence(Qt::Key_T) << "BevelButton9"
+                               << "key T";
+        QTest::newRow("Next Order") << QKeySequence(Qt::Key_N) << "BevelButton11"
+                                    << "key N";
+        QTest::newRow("$5") << QKeySequence(Qt::Key_F) << "Canvas9"
+                            << "key F";
+        QTest::newRow("$1") << QKeySequence(Qt::Key_D) << "Canvas10"
+                            << "key D";
+        QTest::newRow("$.50") << QKeySequence(Qt::Key_H) << "Canvas11"
+                              << "key H";
+        QTest::newRow("$.25") << QKeySequence(Qt::Key_Q) << "Canvas12"
+                              << "key Q";
+        QTest::newRow("$.10") << QKeySequence(Qt::Key_M) << "Canvas13"
+                              << "key M";
+        QTest::newRow("$.05") << QKeySequence(Qt::Key_K) << "Canvas14"
+                              << "key K";
+        QTest::newRow("$.01") << QKeySequence(Qt::Key_P) << "Canvas15"
+                              << "key P";
+        QTest::newRow("OK") << QKeySequence(Qt::Key_O) << "OK"
+                            << "key O";
     }
     void keyDoesWhatAClickDoes()
     {
         QFETCH(QKeySequence, key);
         QFETCH(QString, control);
+        QFETCH(QString, tip);
 
         pressAll(preparation);
         rec.heard.clear();
@@ -275,7 +290,47 @@ private Q_SLOTS:
         // The player can find the key on the control itself.
         QWidget *pressed = fixture::control(control);
         QVERIFY(pressed);
-        QVERIFY2(pressed->toolTip().contains(key.toString(QKeySequence::NativeText)), qPrintable(pressed->toolTip()));
+        QVERIFY2(pressed->toolTip().endsWith(u'(' + tip + u')'), qPrintable(pressed->toolTip()));
+    }
+
+    // The number keys by their place where the platform tells it (X keycodes
+    // 10 … 17 for the top row's 1 … 8), by their digit elsewhere. What each
+    // layout's key gives is as X delivers it.
+    void numberKeysGoByPlace_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("scanCode");
+        QTest::addColumn<bool>("placed");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<bool>("remove");
+        using KM = Qt::KeyboardModifiers;
+        QTest::newRow("us 1") << int(Qt::Key_1) << KM() << 10 << true << 1 << false;
+        QTest::newRow("us Shift+1 types !") << int(Qt::Key_Exclam) << KM(Qt::ShiftModifier) << 10 << true << 1 << true;
+        QTest::newRow("fr 1 types &") << int(Qt::Key_Ampersand) << KM() << 10 << true << 1 << false;
+        QTest::newRow("fr Shift+1 types 1") << int(Qt::Key_1) << KM(Qt::ShiftModifier) << 10 << true << 1 << true;
+        QTest::newRow("be 8 types !") << int(Qt::Key_Exclam) << KM() << 17 << true << 8 << false;
+        QTest::newRow("de Shift+8 types (")
+            << int(Qt::Key_ParenLeft) << KM(Qt::ShiftModifier) << 17 << true << 8 << true;
+        QTest::newRow("keypad 2") << int(Qt::Key_2) << KM(Qt::KeypadModifier) << 88 << true << 2 << false;
+        QTest::newRow("top row 9") << int(Qt::Key_9) << KM() << 18 << true << 0 << false;
+        QTest::newRow("Ctrl+1") << int(Qt::Key_1) << KM(Qt::ControlModifier) << 10 << true << 0 << false;
+        QTest::newRow("no place: 3") << int(Qt::Key_3) << KM() << 0 << false << 3 << false;
+        QTest::newRow("no place: Shift+3") << int(Qt::Key_3) << KM(Qt::ShiftModifier) << 0 << false << 3 << true;
+        QTest::newRow("no place: &") << int(Qt::Key_Ampersand) << KM() << 10 << false << 0 << false;
+    }
+    void numberKeysGoByPlace()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, scanCode);
+        QFETCH(bool, placed);
+        QFETCH(int, item);
+        QFETCH(bool, remove);
+        const counter::ItemKeyPress press = counter::itemKeyPress(key, modifiers, quint32(scanCode), placed);
+        QCOMPARE(press.item, item);
+        if (item != 0)
+            QCOMPARE(press.remove, remove);
     }
 
     void keysKeepTheButtonsRules()
