@@ -1,5 +1,7 @@
 #include "shop/rules.h"
 
+#include "support/testmain.h"
+
 #include <QtTest>
 #include <cmath>
 #include <limits>
@@ -205,5 +207,6 @@ void TestRules::defaultItems()
     QCOMPARE(prices.join(u' '), QStringLiteral("15 10 5 15 25 5 10 10"));
 }
 
-QTEST_GUILESS_MAIN(TestRules)
+// QCoreApplication takes the process locale from the environment, as on a desktop.
+ZINGAROO_TEST_MAIN_APP(TestRules, QCoreApplication)
 #include "tst_rules.moc"
