@@ -57,7 +57,8 @@ if [[ "${1:-}" == --test || "${1:-}" == --bench ]]; then
         echo "$entry" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
       fi
     done
-    "${sudo[@]}" locale-gen
+    # Only the missing ones: the locales already there stay usable meanwhile.
+    "${sudo[@]}" locale-gen --keep-existing
   fi
 fi
 
