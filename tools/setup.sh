@@ -25,40 +25,15 @@ for p in "${want[@]}"; do
   fi
 done
 
-sudo=()
-if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
-
 if ((${#missing[@]})); then
+  sudo=()
+  if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
   apt_get=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
   echo "Installing: ${missing[*]}"
   # The package lists may be missing or stale on a fresh machine.
   if ! "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"; then
     "${apt_get[@]}" update
     "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"
-  fi
-fi
-
-# The money rules are tested again under decimal-comma languages, as families'
-# desktops set them; the tests need those locales generated.
-if [[ "${1:-}" == --test || "${1:-}" == --bench ]]; then
-  test_locales=("de_DE.UTF-8 UTF-8" "fr_FR.UTF-8 UTF-8")
-  have=$(locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | tr -d -- '-')
-  generate=()
-  for entry in "${test_locales[@]}"; do
-    name=${entry%% *}
-    grep -qx "$(tr '[:upper:]' '[:lower:]' <<<"${name//-/}")" <<<"$have" || generate+=("$entry")
-  done
-  if ((${#generate[@]})); then
-    echo "Generating locales: ${generate[*]%% *}"
-    for entry in "${generate[@]}"; do
-      if grep -q "^# *$entry\$" /etc/locale.gen; then
-        "${sudo[@]}" sed -i "s/^# *$entry\$/$entry/" /etc/locale.gen
-      elif ! grep -qx "$entry" /etc/locale.gen; then
-        echo "$entry" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
-      fi
-    done
-    # Only the missing ones: the locales already there stay usable meanwhile.
-    "${sudo[@]}" locale-gen --keep-existing
   fi
 fi
 

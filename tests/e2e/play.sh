@@ -16,9 +16,9 @@ for tool in Xvfb xdotool xdpyinfo sox parec ${compare_locale:+import}; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 if [[ -n "$compare_locale" ]]; then
-  normal() { tr '[:upper:]' '[:lower:]' | tr -d -- '-'; }
-  if ! locale -a | normal | grep -qx "$(normal <<<"$compare_locale")"; then
-    why="the locale $compare_locale is not installed (tools/setup.sh --test generates it)"
+  # The build generates it into a folder of its own, which LOCPATH names.
+  if LC_ALL=$compare_locale locale 2>&1 >/dev/null | grep -q .; then
+    why="the locale $compare_locale could not be generated (the build makes it from the locales package)"
     [[ -n "${ZINGAROO_REQUIRE_TEST_LOCALES:-}" ]] && { echo "FAIL: $why"; exit 1; }
     echo "SKIP: $why"
     exit 77

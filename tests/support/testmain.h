@@ -34,7 +34,7 @@ inline QTemporaryDir &isolateHome()
 // environment as it does on a player's desktop; this checks that it did, so
 // such a run really reads and writes numbers under a decimal comma. Call after
 // the application object is made. Returns -1 to go on, else the exit status:
-// 77 (skipped) when that locale is not generated on this machine, unless the
+// 77 (skipped) when the build could not generate that locale, unless the
 // test command asks for it (ZINGAROO_REQUIRE_TEST_LOCALES), and 1 when the
 // process locale is not the one asked for.
 inline int checkDecimalCommaRun()
@@ -45,11 +45,11 @@ inline int checkDecimalCommaRun()
     if (locale_t probe = newlocale(LC_ALL_MASK, wanted.constData(), locale_t(nullptr))) {
         freelocale(probe);
     } else if (qEnvironmentVariableIsEmpty("ZINGAROO_REQUIRE_TEST_LOCALES")) {
-        std::printf("SKIP: the locale %s is not installed here (tools/setup.sh --test generates it)\n",
+        std::printf("SKIP: the locale %s could not be generated (the build makes it from the locales package)\n",
                     wanted.constData());
         return 77;
     } else {
-        std::printf("FAIL: the locale %s is not installed (tools/setup.sh --test generates it)\n", wanted.constData());
+        std::printf("FAIL: the locale %s could not be generated (the build makes it from the locales package)\n", wanted.constData());
         return 1;
     }
     const char *point = std::localeconv()->decimal_point;
