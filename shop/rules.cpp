@@ -1,8 +1,8 @@
 #include "shop/rules.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace shop {
@@ -21,6 +21,7 @@ double textValue(const QString &text)
     const qsizetype start = i;
     while (i < n && text[i] >= u'0' && text[i] <= u'9')
         ++i;
+    const qsizetype wholeEnd = i;
     qsizetype end = i;
     if (i < n && text[i] == u'.') {
         qsizetype j = i + 1;
@@ -31,11 +32,23 @@ double textValue(const QString &text)
     }
     if (end == start)
         return 0.0;
-    // Only ASCII digits and one full stop are left, so the C locale reading is exact.
+    // Only ASCII digits and at most one full stop are left. std::from_chars
+    // reads them the same whatever language the desktop is set to (strtod
+    // would follow LC_NUMERIC, which QApplication takes from the desktop, and
+    // stop at the full stop under a decimal comma), and rounds to the nearest
+    // double exactly as the C library does.
     const QByteArray digits = text.mid(start, end - start).toLatin1();
-    const double value = std::strtod(digits.constData(), nullptr);
-    if (!std::isfinite(value))
-        return negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+    double value = 0.0;
+    const std::from_chars_result read =
+        std::from_chars(digits.cbegin(), digits.cend(), value, std::chars_format::fixed);
+    if (read.ec == std::errc::result_out_of_range) {
+        // The value is left untouched then. A whole part other than zeros
+        // makes a number of at least 1, so too big for a double (saturated);
+        // otherwise it is too small and counts as 0, as the C library rounds it.
+        const bool tooBig =
+            std::any_of(text.cbegin() + start, text.cbegin() + wholeEnd, [](QChar c) { return c != u'0'; });
+        value = tooBig ? std::numeric_limits<double>::max() : 0.0;
+    }
     return negative ? -value : value;
 }
 

@@ -8,6 +8,8 @@ cd "$(dirname "$0")/.."
 tools/setup.sh --test
 
 export QT_QPA_PLATFORM=offscreen
+# The build above generated the decimal-comma locales: their runs must not skip here.
+export ZINGAROO_REQUIRE_TEST_LOCALES=1
 runtime_dir=$(mktemp -d)
 chmod 700 "$runtime_dir"
 pids=()

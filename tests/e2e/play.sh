@@ -2,12 +2,28 @@
 # Plays one order on the real program as a player would: a private X display,
 # real mouse clicks and keys, the voice listened to on the test sound server's
 # null sink. Then starts it again with prepared preferences.
-# Usage: play.sh PATH/TO/zingaroo     (exit 77: skipped)
+# With --compare-locale it plays a payment instead, once under the C locale
+# and once under the given language (a decimal-comma one such as
+# de_DE.UTF-8), and checks both show the same figures and say the same.
+# Usage: play.sh PATH/TO/zingaroo [--compare-locale LOCALE]     (exit 77: skipped)
 set -euo pipefail
 program=$(readlink -f "$1")
-for tool in Xvfb xdotool xdpyinfo sox parec; do
+compare_locale=""
+if [[ "${2:-}" == --compare-locale ]]; then
+  compare_locale=${3:?--compare-locale needs a locale name}
+fi
+for tool in Xvfb xdotool xdpyinfo sox parec ${compare_locale:+import}; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
+if [[ -n "$compare_locale" ]]; then
+  # The build generates it into a folder of its own, which LOCPATH names.
+  if LC_ALL=$compare_locale locale 2>&1 >/dev/null | grep -q .; then
+    why="the locale $compare_locale could not be generated (the build makes it from the locales package)"
+    [[ -n "${ZINGAROO_REQUIRE_TEST_LOCALES:-}" ]] && { echo "FAIL: $why"; exit 1; }
+    echo "SKIP: $why"
+    exit 77
+  fi
+fi
 if [[ -z "${ZINGAROO_TEST_SINK:-}" ]] || ! pactl info >/dev/null 2>&1; then
   echo "SKIP: no test sound server (run through the README's test command)"
   exit 77
@@ -32,8 +48,12 @@ unset DBUS_SESSION_BUS_ADDRESS
 mkdir -p "$XDG_CONFIG_HOME"
 prefs="$XDG_CONFIG_HOME/zingaroo2a.txt"
 
-start_game() {
-  "$program" >"$work/app.log" 2>&1 &
+start_game() { # [LOCALE]: the program's LC_ALL, else the caller's settings
+  if [[ -n "${1:-}" ]]; then
+    LC_ALL=$1 "$program" >"$work/app.log" 2>&1 &
+  else
+    "$program" >"$work/app.log" 2>&1 &
+  fi
   app_pid=$!
   wid=""
   for _ in $(seq 100); do
@@ -71,6 +91,77 @@ expect() { # expect yes|no NAME X Y
   echo "  $name: voice heard: $got"
   [[ "$got" == "$want" ]] || fail "$name: expected voice heard: $want"
 }
+
+quit_game() {
+  xdotool mousemove $((ox + 600)) $((oy + 20))
+  xdotool windowfocus --sync "$wid" key ctrl+q
+  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app_pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
+  wait "$app_pid" 2>/dev/null || true
+  app_pid=""
+}
+
+click() { # click X Y: a press whose figures are looked at, not listened to
+  xdotool mousemove $((ox + $1)) $((oy + $2)) click 1
+  sleep 0.3
+}
+
+# The amount due and the payment row (amount paid, OK, change) as pixels,
+# taken once the window has stopped changing, kept from the first run and
+# compared with it in the second.
+shot=0
+snapshot() { # snapshot STEP
+  local part box file
+  shot=$((shot + 1))
+  for part in "due 209x53+$((ox + 304))+$((oy + 84))" "paid 443x42+$((ox + 169))+$((oy + 466))"; do
+    box=${part#* }
+    file="$work/$run-$shot-${part%% *}.rgb"
+    import -window root -crop "$box" -depth 8 "rgb:$file"
+    for _ in $(seq 50); do
+      sleep 0.2
+      import -window root -crop "$box" -depth 8 "rgb:$file.again"
+      cmp -s "$file" "$file.again" && break
+      mv "$file.again" "$file"
+    done
+    if [[ $run != C ]] && ! cmp -s "$work/C-$shot-${part%% *}.rgb" "$file"; then
+      fail "$1: the ${part%% *} figures under LC_ALL=$run differ from those under C"
+    fi
+  done
+}
+
+# Burger, Burger, Fries, Total ($0.42); a quarter does not cover it, the exact
+# amount does, and a dollar more comes back as change. The money texts are
+# read back by the game at every step, so a reading that follows the desktop's
+# decimal comma shows other figures or stays silent.
+play_payment() { # play_payment LOCALE; C first
+  run=$1 shot=0
+  rm -f "$prefs"
+  start_game "$1"
+  echo "Payment under LC_ALL=$1:"
+  sleep 3 # the null sink settles
+  expect yes "Burger" 346 195
+  expect yes "Burger again" 346 195
+  expect yes "Fries" 346 261
+  expect yes "Total" 598 261
+  click 203 547 # $.25
+  expect no "OK with \$0.25 paid" 352 487
+  snapshot "OK with \$0.25 paid"
+  for x in 257 311 364 364; do click "$x" 547; done # $.10 $.05 $.01 $.01
+  snapshot "the exact \$0.42 paid"
+  expect yes "OK with the exact \$0.42 paid" 352 487
+  snapshot "OK with the exact \$0.42 paid"
+  click 95 547 # $1
+  expect yes "OK with \$1.42 paid" 352 487
+  snapshot "OK with \$1.42 paid"
+  quit_game
+}
+
+if [[ -n "$compare_locale" ]]; then
+  play_payment C
+  play_payment "$compare_locale"
+  echo "PASS: the same figures and the same voice under C and $compare_locale"
+  exit 0
+fi
 
 echo "First start, default preferences; one whole order:"
 start_game

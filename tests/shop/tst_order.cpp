@@ -2,6 +2,8 @@
 #include "shop/order.h"
 #include "shop/rules.h"
 
+#include "support/testmain.h"
+
 #include <QtTest>
 #include <limits>
 
@@ -207,5 +209,6 @@ void TestOrder::subtotalOf()
     QCOMPARE(shop::subtotalOf(q, p), subtotal);
 }
 
-QTEST_GUILESS_MAIN(TestOrder)
+// QCoreApplication takes the process locale from the environment, as on a desktop.
+ZINGAROO_TEST_MAIN_APP(TestOrder, QCoreApplication)
 #include "tst_order.moc"

@@ -1,5 +1,7 @@
 #include "shop/rules.h"
 
+#include "support/testmain.h"
+
 #include <QtTest>
 #include <cmath>
 #include <limits>
@@ -45,6 +47,13 @@ void TestRules::textValue_data()
     QTest::newRow("sign alone") << "-" << 0.0;
     QTest::newRow("letters first") << "a12" << 0.0;
     QTest::newRow("beyond 32 bits") << "99999999999" << 99999999999.0;
+    QTest::newRow("nearest double") << "0.29" << 0.29;
+    QTest::newRow("beyond a double") << QString(400, u'9') << std::numeric_limits<double>::max();
+    QTest::newRow("beyond a double, negative")
+        << QStringLiteral("-") + QString(400, u'9') + QStringLiteral(".5") << -std::numeric_limits<double>::max();
+    QTest::newRow("below the smallest double")
+        << QStringLiteral("0.") + QString(400, u'0') + QStringLiteral("1") << 0.0;
+    QTest::newRow("leading zeros") << QString(400, u'0') + QStringLiteral("6.25") << 6.25;
     QTest::newRow("non-ASCII digits are not digits") << QString::fromUtf8("\u0661\u0662") << 0.0;
 }
 
@@ -198,5 +207,6 @@ void TestRules::defaultItems()
     QCOMPARE(prices.join(u' '), QStringLiteral("15 10 5 15 25 5 10 10"));
 }
 
-QTEST_GUILESS_MAIN(TestRules)
+// QCoreApplication takes the process locale from the environment, as on a desktop.
+ZINGAROO_TEST_MAIN_APP(TestRules, QCoreApplication)
 #include "tst_rules.moc"
