@@ -31,9 +31,16 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         QLineEdit::paintEvent(event);
+        // Four filled strips, not a drawn rectangle: at a fractional scale
+        // factor a one-pixel line on the edge can fall between device pixels
+        // and vanish, while a filled pixel-wide strip always covers one.
         QPainter p(this);
-        p.setPen(QColor(0x80, 0x80, 0x80));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        const QColor grey(0x80, 0x80, 0x80);
+        const int w = width(), h = height();
+        p.fillRect(0, 0, w, 1, grey);
+        p.fillRect(0, h - 1, w, 1, grey);
+        p.fillRect(0, 1, 1, h - 2, grey);
+        p.fillRect(w - 1, 1, 1, h - 2, grey);
     }
 };
 
@@ -173,17 +180,7 @@ QFont systemFont(int size)
 // was drawn with: step the size down until the text fits its box.
 QFont fitted(QFont font, const QString &text, int width)
 {
-    const int advance = QFontMetrics(font).horizontalAdvance(text);
-    const int original = font.pixelSize();
-    if (advance <= width)
-        return font;
-    // Text widths scale almost linearly with the size: start from the
-    // proportional guess and step down only if hinting made it too wide, so
-    // only one or two more sizes are ever loaded.
-    font.setPixelSize(std::max(6, original * width / std::max(1, advance)));
-    while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(text) > width)
-        font.setPixelSize(font.pixelSize() - 1);
-    return font;
+    return ui::fitted(std::move(font), text, width);
 }
 
 QLabel *addLabel(QWidget *parent, const char *name, QRect box, const QString &text, const QFont &font,

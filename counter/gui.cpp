@@ -271,9 +271,13 @@ void GUI::Canvas_Paint(int n, QPainter &g)
 {
     if (n < 9 || n > 15)
         return;
+    const MoneyButton &coin = moneyButton(n);
+    const QString face = QString::fromLatin1(coin.face);
     g.setPen(QColor(0, 0, 0));
-    g.setFont(ui::font(QStringLiteral("Arial"), 20, false));
-    g.drawText(QPoint(moneyButton(n).faceX, 30), QString::fromLatin1(moneyButton(n).face));
+    // A font standing in for Arial may be wider: the face stays inside the
+    // frame's one-pixel border.
+    g.setFont(fitted(ui::font(QStringLiteral("Arial"), 20, false), face, canvases[n - 1]->width() - 1 - coin.faceX));
+    g.drawText(QPoint(coin.faceX, 30), face);
 }
 
 void GUI::OK_Action()

@@ -23,7 +23,7 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, QRect geom
     auto *l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setGeometry(geometry);
-    l->setFont(font);
+    l->setFont(ui::fitted(font, text, geometry.width(), geometry.height()));
     l->setAlignment(alignment);
     l->setTextFormat(Qt::PlainText);
     l->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -38,7 +38,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, Q
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(geometry);
-    b->setFont(ui::systemFont(true));
+    b->setFont(ui::fitted(ui::systemFont(true), caption, geometry.width() - 8));
     b->setAutoDefault(false);
     b->setDefault(false);
     return b;

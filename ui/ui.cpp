@@ -8,6 +8,8 @@
 #include <QShortcut>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace ui {
 
 void installFontSubstitutions()
@@ -37,13 +39,71 @@ QFont font(const QString &family, int size, bool bold)
 QFont systemFont(bool bold)
 {
     QFont f = QApplication::font();
+    f.setPixelSize(systemTextSize);
     f.setBold(bold);
     return f;
 }
 
+QFont fitted(QFont font, const QString &text, int width, int height)
+{
+    const QStringList lines = text.split(u'\n');
+    auto widest = [&lines](const QFont &f) {
+        const QFontMetrics fm(f);
+        int most = 0;
+        for (const QString &line : lines)
+            most = std::max(most, fm.horizontalAdvance(line));
+        return most;
+    };
+    auto fits = [&](const QFont &f) {
+        const QFontMetrics fm(f);
+        return widest(f) <= width && (height <= 0 || int(lines.size()) * fm.lineSpacing() - fm.leading() <= height);
+    };
+    const int original = font.pixelSize();
+    if (original <= 0 || fits(font))
+        return font;
+    // Text widths scale almost linearly with the size: start from the
+    // proportional guess and step down only if hinting made it too wide, so
+    // only one or two more sizes are ever loaded.
+    const int advance = widest(font);
+    font.setPixelSize(std::max(6, advance > width ? original * width / std::max(1, advance) : original - 1));
+    while (font.pixelSize() > 6 && !fits(font))
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
+QPalette lightPalette()
+{
+    // Active and inactive windows look alike; disabled controls are greyed.
+    struct Role {
+        QPalette::ColorRole role;
+        QRgb normal, disabled;
+    };
+    static const Role roles[] = {
+        {QPalette::WindowText, 0xff000000, 0xffbebebe},    {QPalette::Button, 0xffefefef, 0xffefefef},
+        {QPalette::Light, 0xffffffff, 0xffffffff},         {QPalette::Midlight, 0xffcacaca, 0xffcacaca},
+        {QPalette::Dark, 0xff9f9f9f, 0xffbebebe},          {QPalette::Mid, 0xffb8b8b8, 0xffb8b8b8},
+        {QPalette::Text, 0xff000000, 0xffbebebe},          {QPalette::BrightText, 0xffffffff, 0xffffffff},
+        {QPalette::ButtonText, 0xff000000, 0xffbebebe},    {QPalette::Base, 0xffffffff, 0xffefefef},
+        {QPalette::Window, 0xffefefef, 0xffefefef},        {QPalette::Shadow, 0xff767676, 0xffb1b1b1},
+        {QPalette::Highlight, 0xff308cc6, 0xff919191},     {QPalette::HighlightedText, 0xffffffff, 0xffffffff},
+        {QPalette::Link, 0xff0000ff, 0xff0000ff},          {QPalette::LinkVisited, 0xffff00ff, 0xffff00ff},
+        {QPalette::AlternateBase, 0xfff7f7f7, 0xfff7f7f7}, {QPalette::ToolTipBase, 0xffffffdc, 0xffffffdc},
+        {QPalette::ToolTipText, 0xff000000, 0xff000000},   {QPalette::PlaceholderText, 0x80000000, 0x80000000},
+    };
+    QPalette p;
+    for (const Role &r : roles) {
+        p.setColor(QPalette::Active, r.role, QColor::fromRgba(r.normal));
+        p.setColor(QPalette::Inactive, r.role, QColor::fromRgba(r.normal));
+        p.setColor(QPalette::Disabled, r.role, QColor::fromRgba(r.disabled));
+    }
+    return p;
+}
+
 void paintBackground(QWidget *window)
 {
-    QPalette p = window->palette();
+    // Every colour, not only the background: the controls inherit them all,
+    // so no colour of a desktop theme is drawn on the lime.
+    QPalette p = lightPalette();
     p.setColor(QPalette::Window, background);
     window->setPalette(p);
     window->setAutoFillBackground(true);
@@ -62,8 +122,10 @@ void setTextGrowingRight(QLabel *label, const QString &text)
     label->setText(text);
     const int needed = label->fontMetrics().horizontalAdvance(text) + 2;
     const QRect box = label->geometry();
-    if (needed > box.width())
+    if (needed > box.width()) {
         label->resize(qMin(needed, label->window()->width() - box.left() - 4), box.height());
+        label->setFont(fitted(label->font(), text, label->width() - 2));
+    }
 }
 
 bool canPlaceWindows()

@@ -36,7 +36,7 @@ selfTest::selfTest()
 
     StaticText1 = new QLabel(QStringLiteral("Version:"), this);
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText1->setFont(ui::systemFont(true));
+    StaticText1->setFont(ui::fitted(ui::systemFont(true), StaticText1->text(), 67));
     StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     StaticText1->setGeometry(38, 19, 67, 20);
 
@@ -48,7 +48,7 @@ selfTest::selfTest()
 
     PushButton1 = new QPushButton(QStringLiteral("Check for Updates"), this);
     PushButton1->setObjectName(QStringLiteral("PushButton1"));
-    PushButton1->setFont(ui::systemFont(true));
+    PushButton1->setFont(ui::fitted(ui::systemFont(true), PushButton1->text(), 157 - 8));
     PushButton1->setGeometry(28, 61, 157, 21);
     PushButton1->setDefault(true);
     connect(PushButton1, &QPushButton::clicked, this, &selfTest::PushButton1_Action);

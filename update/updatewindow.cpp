@@ -47,7 +47,7 @@ updateWindow::updateWindow(const QUrl &documentUrl, QWidget *parent)
 
     StaticText1 = new QLabel(QString::fromLatin1(update::checkingText), this);
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText1->setFont(ui::systemFont(false));
+    StaticText1->setFont(ui::fitted(ui::systemFont(false), StaticText1->text(), 266));
     StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     StaticText1->setTextFormat(Qt::PlainText);
     StaticText1->setGeometry(20, 19, 266, 20);
@@ -66,7 +66,7 @@ updateWindow::updateWindow(const QUrl &documentUrl, QWidget *parent)
 
     PushButton1 = new QPushButton(QStringLiteral("Cancel"), this);
     PushButton1->setObjectName(QStringLiteral("PushButton1"));
-    PushButton1->setFont(ui::systemFont(false));
+    PushButton1->setFont(ui::fitted(ui::systemFont(false), PushButton1->text(), 72 - 8));
     PushButton1->setGeometry(208, 80, 72, 20);
     // Return presses it as the default button; Escape and the close box end
     // in done() like it.

@@ -1,6 +1,7 @@
 #include "buildinfo.h"
 #include "help/aboutbox.h"
 #include "support/testmain.h"
+#include "ui/ui.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -94,8 +95,8 @@ private slots:
         QCOMPARE(w->font().bold(), bold);
         if (pixelSize)
             QCOMPARE(w->font().pixelSize(), pixelSize);
-        else
-            QCOMPARE(w->font().pointSizeF(), QApplication::font().pointSizeF());
+        else // the desktop's font at the size the box was laid out for, not the desktop's size
+            QCOMPARE(w->font().pixelSize(), ui::systemTextSize);
         if (auto *b = qobject_cast<QPushButton *>(w)) {
             QCOMPARE(b->text(), text);
             QVERIFY(!b->isDefault() && !b->autoDefault());

@@ -1,0 +1,326 @@
+// The game's windows on the desktops families really have: a dark theme, a
+// larger font, fractional screen scaling, and only DejaVu or Noto fonts in
+// place of the Liberation fonts the look was drawn with.
+//
+// CTest runs this program a second and a third time with
+// ZINGAROO_TEST_SANS naming the family that the program's font names
+// ("Helvetica Neue", "Arial" and the system font) must resolve to.
+#include "app/app.h"
+#include "counter/controls.h"
+#include "counter/gui.h"
+#include "help/aboutbox.h"
+#include "help/help.h"
+#include "prices/prices.h"
+#include "shop/prefs.h"
+#include "shop/state.h"
+#include "support/testmain.h"
+#include "support/textcheck.h"
+#include "ui/ui.h"
+#include "update/httpfixture.h"
+#include "update/selftest.h"
+#include "update/updatewindow.h"
+#include "voice/player.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+#include <QPointer>
+#include <QtTest>
+
+namespace {
+
+App *app()
+{
+    return static_cast<App *>(qApp);
+}
+
+// A dark desktop theme as it reaches the program: the application palette,
+// and the same palette for the widget classes a platform theme dresses one
+// by one.
+QPalette darkDesktopPalette()
+{
+    QPalette p;
+    const QColor window(0x35, 0x35, 0x35), base(0x2a, 0x2a, 0x2a), light(0xee, 0xee, 0xee);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Window, window);
+        p.setColor(group, QPalette::WindowText, light);
+        p.setColor(group, QPalette::Base, base);
+        p.setColor(group, QPalette::AlternateBase, QColor(0x42, 0x42, 0x42));
+        p.setColor(group, QPalette::Text, light);
+        p.setColor(group, QPalette::Button, window);
+        p.setColor(group, QPalette::ButtonText, light);
+        p.setColor(group, QPalette::BrightText, Qt::red);
+        p.setColor(group, QPalette::Light, QColor(0x50, 0x50, 0x50));
+        p.setColor(group, QPalette::Midlight, QColor(0x45, 0x45, 0x45));
+        p.setColor(group, QPalette::Mid, QColor(0x28, 0x28, 0x28));
+        p.setColor(group, QPalette::Dark, QColor(0x20, 0x20, 0x20));
+        p.setColor(group, QPalette::Shadow, Qt::black);
+        p.setColor(group, QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+        p.setColor(group, QPalette::HighlightedText, Qt::white);
+        p.setColor(group, QPalette::ToolTipBase, window);
+        p.setColor(group, QPalette::ToolTipText, light);
+        p.setColor(group, QPalette::PlaceholderText, QColor(0x90, 0x90, 0x90));
+    }
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        p.setColor(QPalette::Disabled, role, window);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, QColor(0x7f, 0x7f, 0x7f));
+    return p;
+}
+
+const char *const themedClasses[] = {"QWidget",   "QLabel",    "QPushButton", "QRadioButton", "QGroupBox",
+                                     "QLineEdit", "QMenuBar",  "QTextEdit",   "QTableView",   "QAbstractItemView",
+                                     "QDialog",   "QHeaderView"};
+
+void setDesktopPalette(const QPalette &palette)
+{
+    QApplication::setPalette(palette);
+    for (const char *className : themedClasses)
+        QApplication::setPalette(palette, className);
+}
+
+} // namespace
+
+class TestDesktops : public QObject
+{
+    Q_OBJECT
+    voice::RecordingPlayer rec;
+    HttpFixture server; // the update site, which never answers
+    QPointer<updateWindow> m_update;
+    QPalette m_palette;
+    QFont m_font;
+
+    QWidget *open(const QString &window)
+    {
+        QWidget *shown = nullptr;
+        if (window == u"counter") {
+            QFile::remove(prefModule::prefsFilePath());
+            prefModule::resetToProgramStart();
+            shown = app()->lateStartUp();
+        } else if (window == u"prices") {
+            showPrices();
+            shown = Prices::existing();
+        } else if (window == u"about") {
+            showAbout();
+            shown = AboutBox::existing();
+        } else if (window == u"help") {
+            showHelp();
+            shown = Help::existing();
+        } else if (window == u"selftest") {
+            showSelfTest();
+            shown = selfTest::existing();
+        } else if (window == u"update") {
+            m_update = new updateWindow(server.url(QStringLiteral("/never")));
+            m_update->show();
+            shown = m_update;
+        }
+        if (shown && !QTest::qWaitForWindowExposed(shown))
+            return nullptr;
+        return shown;
+    }
+
+    static void addWindowRows(const QStringList &sizes = {QString()})
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("pointSize");
+        for (const char *window : {"counter", "prices", "about", "help", "selftest", "update"}) {
+            for (const QString &size : sizes)
+                QTest::addRow("%s %s", window, size.isEmpty() ? "desktop" : qPrintable(size + QStringLiteral("pt")))
+                    << QString::fromLatin1(window) << size.toInt();
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        voice::setPlayer(&rec);
+        server.setRoute("/never", HttpFixture::Mode::Never, {});
+        // A desktop without the Liberation fonts: the program's font names
+        // and the desktop's own font all end up in one other family.
+        const QString sans = qEnvironmentVariable("ZINGAROO_TEST_SANS");
+        if (!sans.isEmpty()) {
+            if (!QFontDatabase::families().contains(sans))
+                QSKIP(qPrintable(sans + QStringLiteral(" is not installed")));
+            for (const QString &name : {QStringLiteral("Helvetica Neue"), QStringLiteral("Arial")}) {
+                QFont::removeSubstitutions(name);
+                QFont::insertSubstitution(name, sans);
+            }
+            QFont f = QApplication::font();
+            f.setFamily(sans);
+            QApplication::setFont(f);
+            for (const QString &name : {QStringLiteral("Helvetica Neue"), QStringLiteral("Arial")})
+                QCOMPARE(QFontInfo(ui::font(name, 20)).family(), sans);
+        }
+        m_palette = QApplication::palette();
+        m_font = QApplication::font();
+    }
+    void cleanupTestCase() { voice::setPlayer(nullptr); }
+    void cleanup()
+    {
+        setDesktopPalette(m_palette);
+        QApplication::setFont(m_font);
+        delete m_update;
+        if (auto *w = AboutBox::existing())
+            w->close();
+        if (auto *w = Help::existing())
+            w->close();
+        if (auto *w = selfTest::existing())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete Prices::existing();
+        delete GUI::instance();
+    }
+
+    // Every text stands out from what is behind it however dark the desktop.
+    void darkPalette_data() { addWindowRows(); }
+    void darkPalette()
+    {
+        QFETCH(QString, window);
+        setDesktopPalette(darkDesktopPalette());
+        QWidget *shown = open(window);
+        QVERIFY(shown);
+        const QImage image = shown->grab().toImage();
+        QStringList faults;
+        const QList<textcheck::TextBox> boxes = textcheck::textBoxes(shown);
+        QVERIFY(!boxes.isEmpty());
+        for (const textcheck::TextBox &box : boxes) {
+            // Like WCAG, a control that cannot be used need not be read.
+            if (!box.enabled)
+                continue;
+            const double ratio = textcheck::renderedContrast(image, box.layout);
+            if (ratio < textcheck::requiredContrast(box.font))
+                faults << QStringLiteral("%1 \"%2\" %3:1").arg(box.name, box.text.left(20)).arg(ratio, 0, 'f', 2);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
+    // At the desktop's font size, larger ones too, every text fits its
+    // control and none runs into another.
+    void largerFont_data() { addWindowRows({QString(), QStringLiteral("12"), QStringLiteral("18")}); }
+    void largerFont()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, pointSize);
+        if (pointSize) {
+            QFont f = QApplication::font();
+            f.setPointSize(pointSize);
+            QApplication::setFont(f);
+        }
+        QWidget *shown = open(window);
+        QVERIFY(shown);
+        const QList<textcheck::TextBox> boxes = textcheck::textBoxes(shown);
+        QVERIFY(!boxes.isEmpty());
+        QStringList faults;
+        for (const textcheck::TextBox &box : boxes) {
+            if (const QString fault = textcheck::fitFault(box); !fault.isEmpty())
+                faults << fault;
+        }
+        for (qsizetype i = 0; i < boxes.size(); ++i) {
+            for (qsizetype j = i + 1; j < boxes.size(); ++j) {
+                if (!boxes[i].room.isNull() && !boxes[j].room.isNull() && boxes[i].ink.intersects(boxes[j].ink))
+                    faults << QStringLiteral("%1 runs into %2").arg(boxes[i].name, boxes[j].name);
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
+    // The fields' thin grey borders keep all four edges at fractional scales.
+    void fieldBorders_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        for (const qreal scale : {1.0, 1.25, 1.5, 1.75, 2.0})
+            QTest::addRow("%g", scale) << scale;
+    }
+    void fieldBorders()
+    {
+        QFETCH(qreal, scale);
+        QWidget *gui = open(QStringLiteral("counter"));
+        QVERIFY(gui);
+        // What the window shows on a screen of this scale.
+        QImage image(gui->size() * scale, QImage::Format_RGB32);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::magenta);
+        gui->render(&image);
+        auto grey = [&image](int x, int y) {
+            const QColor c = image.pixelColor(x, y);
+            return c.red() == 0x80 && c.green() == 0x80 && c.blue() == 0x80;
+        };
+        QStringList faults;
+        const auto fields = gui->findChildren<QLineEdit *>();
+        QCOMPARE(fields.size(), 19);
+        for (QLineEdit *field : fields) {
+            const QRect r(field->mapTo(gui, QPoint()), field->size());
+            // Device pixels of each one-pixel edge, and the stretch between corners.
+            auto span = [scale](int from, int to) {
+                return std::pair{int(std::floor(from * scale)), int(std::ceil(to * scale)) - 1};
+            };
+            const auto [left0, left1] = span(r.left(), r.left() + 1);
+            const auto [right0, right1] = span(r.right(), r.right() + 1);
+            const auto [top0, top1] = span(r.top(), r.top() + 1);
+            const auto [bottom0, bottom1] = span(r.bottom(), r.bottom() + 1);
+            struct Edge {
+                const char *name;
+                bool vertical;
+                int band0, band1;
+            };
+            for (const Edge &edge : {Edge{"left", true, left0, left1}, Edge{"right", true, right0, right1},
+                                     Edge{"top", false, top0, top1}, Edge{"bottom", false, bottom0, bottom1}}) {
+                const int from = (edge.vertical ? top1 : left1) + 1, to = (edge.vertical ? bottom0 : right0) - 1;
+                int missing = 0;
+                for (int along = from; along <= to; ++along) {
+                    bool found = false;
+                    for (int across = edge.band0; across <= edge.band1 && !found; ++across)
+                        found = edge.vertical ? grey(across, along) : grey(along, across);
+                    missing += !found;
+                }
+                if (missing)
+                    faults << QStringLiteral("%1 %2: %3 of %4 px").arg(field->objectName(), QLatin1String(edge.name))
+                                  .arg(missing)
+                                  .arg(to - from + 1);
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("grey missing: ") + faults.join(QStringLiteral("; "))));
+    }
+
+    // A coin's face stays inside its frame in whatever font "Arial" is.
+    void coinFaces_data()
+    {
+        QTest::addColumn<int>("canvas");
+        for (int n = 9; n <= 15; ++n)
+            QTest::addRow("Canvas%d", n) << n;
+    }
+    void coinFaces()
+    {
+        QFETCH(int, canvas);
+        QVERIFY(open(QStringLiteral("counter")));
+        auto *face = GUI::instance()->findChild<counter::Canvas *>(QStringLiteral("Canvas%1").arg(canvas));
+        QVERIFY(face && face->paint);
+        // Drawn where nothing clips it, to see all of it.
+        QImage image(face->size() * 2, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter g(&image);
+            g.setRenderHint(QPainter::TextAntialiasing);
+            face->paint(g);
+        }
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255))
+                    ink |= QRect(x, y, 1, 1);
+        // Inside the one-pixel frame of the rounded rectangle.
+        const QRect inner = face->rect().adjusted(1, 1, -1, -1);
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(inner.contains(ink), qPrintable(QStringLiteral("ink %1,%2 to %3,%4 outside %5,%6 to %7,%8")
+                                                     .arg(ink.left())
+                                                     .arg(ink.top())
+                                                     .arg(ink.right())
+                                                     .arg(ink.bottom())
+                                                     .arg(inner.left())
+                                                     .arg(inner.top())
+                                                     .arg(inner.right())
+                                                     .arg(inner.bottom())));
+    }
+};
+
+ZINGAROO_TEST_MAIN_APP(TestDesktops, App)
+#include "tst_desktops.moc"
