@@ -151,22 +151,34 @@ void GUI::fitToScreen()
     const QList<QRect> areas = usableAreas();
     if (areas.isEmpty())
         return;
-    // Before the window is shown the window system has not told its frame.
-    const QMargins frame = assumedFrame;
-    const WindowParts parts{
-        drawnSize, QSize(frame.left() + frame.right(), menuBar()->sizeHint().height() + frame.top() + frame.bottom())};
     // Where windows cannot be placed the window system chooses: only the size
     // is the program's, for the primary screen.
     const bool placeable = ui::canPlaceWindows();
     const QPoint wanted = placeable ? pos() : areas.first().topLeft();
-    const Placement placement = place(wanted, parts, areas);
-    m_fittedToScreen = placement.scale != 1.0 || placement.topLeft != wanted;
-    if (!m_fittedToScreen)
+    // A place the window had is kept as it was (see keepsPlace): judged without the frame,
+    // which is not known yet (a window that window managers put against an
+    // edge would otherwise move by the difference). Once the frame is known
+    // a window that does not lie on the screens after all is fitted then.
+    const int menuHeight = menuBar()->sizeHint().height();
+    if (keepsPlace(QRect(wanted, drawnSize + QSize(0, menuHeight)), areas))
         return;
+    // Before the window is shown the window system has not told its frame.
+    const QMargins frame = assumedFrame;
+    const WindowParts parts{drawnSize, QSize(frame.left() + frame.right(), menuHeight + frame.top() + frame.bottom())};
+    const Placement placement = place(wanted, parts, areas);
+    m_fittedToScreen = true;
     scaleContent(placement.scale);
     if (placeable)
         move(placement.topLeft);
-    counter::afterFirstFrame(this, [this] { watchFrame(); });
+}
+
+void GUI::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_frameWatched) {
+        m_frameWatched = true;
+        watchFrame();
+    }
 }
 
 // The frame the window system really gives is known only once the window is
@@ -174,8 +186,8 @@ void GUI::fitToScreen()
 // learns some moments later and tells nobody: ask until it is known (a
 // window system without frames never tells, and the assumed frame stays).
 // A larger title bar than assumed would leave the bottom out of reach, a
-// smaller one room to draw larger. Only a window fitted at opening is
-// touched: one that opened where it was left stays as the player put it.
+// smaller one room to draw larger. A window kept where it was left is
+// touched only if, with its real frame, it does not lie on the screens.
 void GUI::watchFrame()
 {
     auto *timer = new QTimer(this);
@@ -200,6 +212,8 @@ bool GUI::frameKnown()
         return false;
     const QList<QRect> areas = usableAreas();
     const QRect now = geometry().marginsAdded(frame);
+    if (!m_fittedToScreen && keepsPlace(now, areas))
+        return true;
     const int home = homeArea(now, areas);
     if (home < 0)
         return true;
@@ -213,11 +227,16 @@ bool GUI::frameKnown()
         scaleContent(best);
         layout()->activate();
     }
-    // By the frame's corner: the window may have been put there by its
-    // content's corner, and the frame is known now.
     const QRect scaled(now.topLeft(), counter::screenfit::frameSize(parts, best));
-    if (ui::canPlaceWindows() && !area.contains(scaled))
-        windowHandle()->setFramePosition(pullInside(scaled, area));
+    if (ui::canPlaceWindows() && !area.contains(scaled)) {
+        // By the frame's corner. The widget may not have taken up the frame
+        // yet (X11) and would then put its content's corner there.
+        const QPoint target = pullInside(scaled, area);
+        if (frameGeometry().topLeft() == now.topLeft())
+            move(target);
+        else
+            windowHandle()->setFramePosition(target);
+    }
     return true;
 }
 

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPainter;
 class QMoveEvent;
+class QShowEvent;
 class QCloseEvent;
 class QPushButton;
 class QRadioButton;
@@ -94,6 +95,7 @@ public:
 
 protected:
     void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -125,4 +127,5 @@ private:
     // Whether opening had to fit the window to its screen (rather than
     // keeping the saved place at full size).
     bool m_fittedToScreen = false;
+    bool m_frameWatched = false;
 };

@@ -22,8 +22,8 @@ double scaleToFit(const WindowParts &parts, QSize area)
     const double byHeight = double(area.height() - parts.fixedPart.height()) / parts.content.height();
     double scale = std::clamp(std::min(byWidth, byHeight), smallestScale, 1.0);
     // Rounding the content to whole pixels may overshoot by one.
-    while (scale > smallestScale && (frameSize(parts, scale).width() > area.width()
-                                     || frameSize(parts, scale).height() > area.height()))
+    while (scale > smallestScale
+           && (frameSize(parts, scale).width() > area.width() || frameSize(parts, scale).height() > area.height()))
         scale = std::max(smallestScale, scale - 0.001);
     return scale;
 }
@@ -36,12 +36,21 @@ bool liesOn(const QRect &frame, const QList<QRect> &areas)
     return outside.isEmpty();
 }
 
+bool keepsPlace(const QRect &frame, const QList<QRect> &areas)
+{
+    if (liesOn(frame, areas))
+        return true;
+    return std::any_of(areas.cbegin(), areas.cend(), [&frame](const QRect &area) {
+        return area.contains(frame.topLeft()) && area.width() >= frame.width() && area.height() >= frame.height();
+    });
+}
+
 static qint64 distanceSquared(QPoint point, const QRect &area)
 {
-    const qint64 dx = point.x() < area.left() ? area.left() - point.x()
+    const qint64 dx = point.x() < area.left()    ? area.left() - point.x()
                       : point.x() > area.right() ? point.x() - area.right()
                                                  : 0;
-    const qint64 dy = point.y() < area.top() ? area.top() - point.y()
+    const qint64 dy = point.y() < area.top()      ? area.top() - point.y()
                       : point.y() > area.bottom() ? point.y() - area.bottom()
                                                   : 0;
     return dx * dx + dy * dy;
@@ -91,7 +100,7 @@ Placement place(QPoint wanted, const WindowParts &parts, const QList<QRect> &are
 {
     const QRect full(wanted, frameSize(parts, 1.0));
     const int home = homeArea(full, areas);
-    if (home < 0 || liesOn(full, areas))
+    if (home < 0 || keepsPlace(full, areas))
         return {wanted, 1.0};
     const QRect &area = areas[home];
     const double scale = scaleToFit(parts, area.size());

@@ -37,6 +37,13 @@ double scaleToFit(const WindowParts &parts, QSize area);
 // screens).
 bool liesOn(const QRect &frame, const QList<QRect> &areas);
 
+// Whether a window at this place keeps it: it lies wholly on the areas, or
+// its top-left corner (the title bar) is on an area large enough for the
+// whole frame, so it was put partly past an edge by hand and can be dragged
+// back. A place off every area, or on an area too small for the window, is
+// not kept.
+bool keepsPlace(const QRect &frame, const QList<QRect> &areas);
+
 // The area a frame at this place belongs to: the one it overlaps most, or
 // when it overlaps none (a screen unplugged since), the one nearest to its
 // top-left corner. -1 when there is no area at all.
@@ -48,8 +55,8 @@ int homeArea(const QRect &frame, const QList<QRect> &areas);
 QPoint pullInside(const QRect &frame, const QRect &area);
 
 // Where and how large the window opens when it was asked for at wanted (the
-// frame's top-left corner): at full size exactly there when it lies wholly on
-// the areas; otherwise at the scale that fits its home area, moved the least
+// frame's top-left corner): at full size exactly there when it keeps its
+// place; otherwise at the scale that fits its home area, moved the least
 // into that area.
 struct Placement {
     QPoint topLeft;

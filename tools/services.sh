@@ -28,6 +28,53 @@ start_private_display() {
   return 1
 }
 
+# start_window_manager DIR: starts xfwm4 on $DISPLAY, with a session bus of
+# its own (it keeps its settings there) and its settings and log in DIR, and
+# waits until it manages the screen. Both are stopped by stop_started.
+start_window_manager() {
+  local dir=$1 address bus=""
+  mkdir -p "$dir/config"
+  address=$(mktemp)
+  XDG_CONFIG_HOME="$dir/config" dbus-daemon --session --nofork --print-address=3 3>"$address" >"$dir/bus.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do [[ -s "$address" ]] && break; sleep 0.05; done
+  bus=$(head -n 1 "$address")
+  rm -f "$address"
+  [[ -n "$bus" ]] || return 1
+  DBUS_SESSION_BUS_ADDRESS=$bus XDG_CONFIG_HOME="$dir/config" NO_AT_BRIDGE=1 xfwm4 --compositor=off >"$dir/wm.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# add_bottom_panel HEIGHT: a dock window along the bottom edge of the screen
+# that reserves HEIGHT pixels, as a desktop's panel does (needs the window
+# manager, which takes it off the work area).
+add_bottom_panel() {
+  local height=$1 w h wid=""
+  read -r w h < <(xdpyinfo | awk '/dimensions:/ {split($2, s, "x"); print s[1], s[2]}')
+  xmessage -geometry "${w}x${height}+0+$((h - height))" -name zpanel -title zpanel " " >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    wid=$(xdotool search --name '^zpanel$' 2>/dev/null | head -n 1) && [[ -n "$wid" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$wid" ]] || return 1
+  xprop -id "$wid" -f _NET_WM_STRUT_PARTIAL 32c -set _NET_WM_STRUT_PARTIAL "0,0,0,$height,0,0,0,0,0,0,0,$((w - 1))"
+  xprop -id "$wid" -f _NET_WM_STRUT 32c -set _NET_WM_STRUT "0,0,0,$height"
+  xprop -id "$wid" -f _NET_WM_WINDOW_TYPE 32a -set _NET_WM_WINDOW_TYPE _NET_WM_WINDOW_TYPE_DOCK
+  # The window manager reads the type when the window is mapped.
+  xdotool windowunmap --sync "$wid" && xdotool windowmap --sync "$wid"
+  for _ in $(seq 50); do
+    xprop -root _NET_WORKAREA 2>/dev/null | grep -q ", $((h - height))" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 stop_started() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
