@@ -27,10 +27,10 @@ public:
     ~OneGame() override;
 
     enum class Claim {
-        First,      // no other copy runs: this one is the game now and answers later starts
-        Raised,     // another copy runs and was asked to come to the front
-        NoAnswer,   // another copy holds the game but does not answer
-        Unguarded,  // the lock cannot be made (no temporary folder): play without the guard
+        First,     // no other copy runs: this one is the game now and answers later starts
+        Raised,    // another copy runs and was asked to come to the front
+        NoAnswer,  // another copy holds the game but does not answer
+        Unguarded, // the lock cannot be made (no temporary folder): play without the guard
     };
     // Tries for up to waitMs: a copy that is just quitting lets go in that time.
     Claim claim(int waitMs = 5000);

@@ -89,19 +89,17 @@ private Q_SLOTS:
             QCOMPARE(gui->pos(), saved);
             QCOMPARE(gui->contentScale(), 1.0);
         } else {
-            QTRY_VERIFY2(screen.contains(gui->frameGeometry()),
-                         qPrintable(QStringLiteral("frame %1,%2 %3x%4")
-                                        .arg(gui->frameGeometry().x())
-                                        .arg(gui->frameGeometry().y())
-                                        .arg(gui->frameGeometry().width())
-                                        .arg(gui->frameGeometry().height())));
+            QTRY_VERIFY2(screen.contains(gui->frameGeometry()), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                                                                               .arg(gui->frameGeometry().x())
+                                                                               .arg(gui->frameGeometry().y())
+                                                                               .arg(gui->frameGeometry().width())
+                                                                               .arg(gui->frameGeometry().height())));
         }
         QCOMPARE(gui->screen()->geometry(), screen);
         gui->close();
         QFile f(prefModule::prefsFilePath());
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readLine().trimmed(),
-                 QStringLiteral("#Window1Position %1,%2").arg(gui->y()).arg(gui->x()).toUtf8());
+        QCOMPARE(f.readLine().trimmed(), QStringLiteral("#Window1Position %1,%2").arg(gui->y()).arg(gui->x()).toUtf8());
     }
 
     void everyControlInReach_data()
