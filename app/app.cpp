@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/onegame.h"
 #include "app/sessionend.h"
 #include "buildinfo.h"
 #include "counter/controls.h"
@@ -7,6 +8,7 @@
 #include "help/aboutbox.h"
 #include "help/help.h"
 #include "prices/prices.h"
+#include "shop/prefs.h"
 #include "shop/state.h"
 #include "ui/menus.h"
 #include "ui/ui.h"
@@ -70,6 +72,39 @@ void App::registerHandlers()
     };
     for (const auto &[name, handler] : table)
         menus::setAppHandler(QString::fromLatin1(name), [this, h = handler] { return (this->*h)(); });
+}
+
+std::optional<int> App::joinRunningGame()
+{
+    m_oneGame = new OneGame(prefModule::prefsFolder(), this);
+    switch (m_oneGame->claim()) {
+    case OneGame::Claim::Raised:
+        return 0;
+    case OneGame::Claim::NoAnswer:
+        std::fputs("Zingaroo already runs with these preferences but does not answer; not starting a second "
+                   "game.\n",
+                   stderr);
+        return 1;
+    case OneGame::Claim::First:
+        connect(m_oneGame, &OneGame::raiseRequested, this, &App::bringCounterToFront);
+        // Let go once the event loop ends: the counter's close has saved by then.
+        connect(this, &QCoreApplication::aboutToQuit, m_oneGame, &OneGame::release);
+        break;
+    case OneGame::Claim::Unguarded:
+        break;
+    }
+    return std::nullopt;
+}
+
+void App::bringCounterToFront()
+{
+    if (!m_gui)
+        return;
+    if (m_gui->isMinimized())
+        m_gui->setWindowState(m_gui->windowState() & ~Qt::WindowMinimized);
+    m_gui->show();
+    m_gui->raise();
+    m_gui->activateWindow();
 }
 
 GUI *App::lateStartUp()

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <optional>
+
 class GUI;
+class OneGame;
 class QAction;
 
 class App : public QApplication
@@ -26,6 +29,13 @@ public:
     QAction *SoundSoundOn() const;
     QAction *SoundSoundOff() const;
 
+    // One game at a time for one player: when the game already runs with the
+    // same preferences folder, asks it to come to the front and returns the
+    // status to end this copy with (0; 1 when the running game does not
+    // answer). Otherwise returns nothing: this copy is the game, and brings
+    // its counter to the front whenever the game is started again.
+    std::optional<int> joinRunningGame();
+
     // Creates the counter window, whose opening starts the game, and shows it.
     GUI *lateStartUp();
 
@@ -38,5 +48,7 @@ public:
 
 private:
     void registerHandlers();
+    void bringCounterToFront();
     QPointer<GUI> m_gui;
+    OneGame *m_oneGame = nullptr;
 };

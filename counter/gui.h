@@ -1,8 +1,13 @@
 #pragma once
 // The counter window: where orders are taken and paid.
+#include <QFont>
 #include <QMainWindow>
+#include <QMargins>
+#include <QPointer>
+#include <QRect>
 
 #include <array>
+#include <vector>
 
 class QAction;
 class QGroupBox;
@@ -10,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPainter;
 class QMoveEvent;
+class QShowEvent;
 class QCloseEvent;
 class QKeyEvent;
 class QPushButton;
@@ -61,6 +67,11 @@ public:
     // The single counter window, or nullptr.
     static GUI *instance();
 
+    // How large the content is drawn: 1, except on a screen too small for
+    // the window as it was drawn, where everything in it is drawn smaller
+    // alike (places, sizes and texts) so that every control stays in reach.
+    double contentScale() const { return m_contentScale; }
+
     // The order in progress.
     qint32 total = 0;
     QString s;
@@ -85,11 +96,16 @@ public:
 
 protected:
     void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildControls(QWidget *content);
+    void scaleContent(double scale);
+    void fitToScreen();
+    void watchFrame();
+    bool frameKnown();
     void nameControls();
     void addPlayKeys();
     void setKeyTip(QWidget *control, const QString &key);
@@ -99,4 +115,20 @@ private:
     void redraw();
     void setPriceFields(bool sale);
     void applySaleSwitch(bool on);
+
+    // The content area as the layout was drawn.
+    static constexpr QSize drawnSize{683, 590};
+    // Each control as it was drawn, for drawing the content at another scale.
+    struct DrawnControl {
+        QPointer<QWidget> widget;
+        QRect box;
+        QFont font;
+        bool ownFont = false;
+    };
+    std::vector<DrawnControl> m_drawn;
+    double m_contentScale = 1.0;
+    // Whether opening had to fit the window to its screen (rather than
+    // keeping the saved place at full size).
+    bool m_fittedToScreen = false;
+    bool m_frameWatched = false;
 };

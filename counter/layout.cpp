@@ -18,6 +18,11 @@
 #include <QRadioButton>
 #include <QShortcut>
 
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
 using namespace counter;
 
 void GUI::buildControls(QWidget *content)
@@ -116,6 +121,82 @@ void GUI::buildControls(QWidget *content)
     OK->setEnabled(false);
     connect(OK, &QPushButton::clicked, this, &GUI::OK_Action);
     addLine(content, "Line2", {407, 460, 1, 111});
+}
+
+namespace {
+
+int scaled(int length, double scale)
+{
+    return int(std::lround(length * scale));
+}
+
+// Both corners scaled, so that neighbours stay neighbours.
+QRect scaled(const QRect &box, double scale)
+{
+    const QPoint topLeft(scaled(box.left(), scale), scaled(box.top(), scale));
+    const QPoint pastEnd(scaled(box.left() + box.width(), scale), scaled(box.top() + box.height(), scale));
+    return {topLeft, QSize(std::max(1, pastEnd.x() - topLeft.x()), std::max(1, pastEnd.y() - topLeft.y()))};
+}
+
+QFont scaled(QFont font, double scale)
+{
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(6, scaled(font.pixelSize(), scale)));
+    else if (font.pointSizeF() > 0)
+        font.setPointSizeF(std::max(5.0, font.pointSizeF() * scale));
+    return font;
+}
+
+} // namespace
+
+// Draws the content at scale: every control's place and size, and the size of
+// its text, times scale; texts that hinting made too wide step down as they
+// did at full size. At 1 everything is exactly as built. Names, keys, tab
+// order and handlers are untouched: the same controls, only smaller.
+void GUI::scaleContent(double scale)
+{
+    QWidget *content = centralWidget();
+    if (m_drawn.empty()) {
+        if (scale == 1.0)
+            return;
+        const QList<QWidget *> controls = content->findChildren<QWidget *>();
+        for (QWidget *control : controls)
+            m_drawn.push_back({control, control->geometry(), control->font(), control->testAttribute(Qt::WA_SetFont)});
+    }
+    m_contentScale = scale;
+    content->setFixedSize(scaled(QRect(QPoint(), drawnSize), scale).size());
+    QHash<const QWidget *, QRect> drawnBoxes;
+    for (const DrawnControl &drawn : m_drawn)
+        drawnBoxes.insert(drawn.widget, drawn.box);
+    // A parent comes before its children, so a canvas finds its rounded
+    // rectangle already placed and covers it exactly.
+    for (const DrawnControl &drawn : m_drawn) {
+        QWidget *control = drawn.widget;
+        if (!control)
+            continue;
+        if (scale == 1.0) {
+            control->setGeometry(drawn.box);
+            if (drawn.ownFont)
+                control->setFont(drawn.font);
+            continue;
+        }
+        QWidget *parent = control->parentWidget();
+        const QRect parentBox = drawnBoxes.value(parent);
+        QRect box = scaled(drawn.box, scale);
+        if (parent != content && drawn.box == QRect(QPoint(), parentBox.size()))
+            box = parent->rect();
+        control->setGeometry(box);
+        if (!drawn.ownFont)
+            continue;
+        QFont font = scaled(drawn.font, scale);
+        if (auto *label = qobject_cast<QLabel *>(control))
+            font = fitted(font, label->text(), box.width());
+        else if (auto *radio = qobject_cast<QRadioButton *>(control))
+            font = fitted(font, radio->text(), box.width() - 22);
+        else if (auto *button = qobject_cast<QPushButton *>(control))
+            font = fitted(font, button->text(), box.width() - 8);
+        control->setFont(font);
+    }
 }
 
 void GUI::nameControls()

@@ -1,0 +1,175 @@
+// The counter on the screens families have, offscreen: three screens side by
+// side (a 1024x600 netbook, an 800x600 screen and a 1280x1024 one). Where a
+// saved place lies on the screens the window opens exactly there; a place off
+// every screen is pulled onto the nearest; on the small screens every control
+// lies inside the screen and is the widget found under its own middle.
+#include "app/app.h"
+#include "counter/gui.h"
+#include "counter/screenfit.h"
+#include "prices/prices.h"
+#include "shop/prefs.h"
+#include "shop/state.h"
+#include "support/testmain.h"
+#include "voice/player.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QtTest>
+
+namespace {
+
+const QRect netbook(0, 0, 1024, 600);
+const QRect small(1024, 0, 800, 600);
+const QRect large(1824, 0, 1280, 1024);
+
+GUI *startAt(const QPoint &saved)
+{
+    QDir().mkpath(prefModule::prefsFolder());
+    QFile f(prefModule::prefsFilePath());
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(QStringLiteral("#Window1Position %1,%2\n#SoundFlag SoundOff\n").arg(saved.y()).arg(saved.x()).toUtf8());
+    f.close();
+    prefModule::resetToProgramStart();
+    return static_cast<App *>(qApp)->lateStartUp();
+}
+
+} // namespace
+
+class TestScreens : public QObject
+{
+    Q_OBJECT
+    voice::RecordingPlayer rec;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        voice::setPlayer(&rec);
+        QCOMPARE(QGuiApplication::screens().size(), 3);
+    }
+    void cleanupTestCase() { voice::setPlayer(nullptr); }
+    void cleanup()
+    {
+        delete Prices::existing();
+        delete GUI::instance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void savedPlace_data()
+    {
+        QTest::addColumn<QPoint>("saved");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("on the large screen") << QPoint(1900, 100) << large << true;
+        // Against the right edge, a little room below (the menu bar's height
+        // depends on the fonts).
+        QTest::newRow("large screen, right edge") << QPoint(large.right() + 1 - 687, 380) << large << true;
+        // Put partly past an edge by hand, the title bar on screen: as ever.
+        QTest::newRow("partly past the right edge") << QPoint(2800, 100) << large << true;
+        QTest::newRow("partly past the bottom") << QPoint(1900, 700) << large << true;
+        QTest::newRow("below the small screens") << QPoint(300, 700) << netbook << false;
+        QTest::newRow("left of every screen") << QPoint(-3000, 50) << netbook << false;
+        QTest::newRow("far right") << QPoint(9000, 9000) << large << false;
+        QTest::newRow("above every screen") << QPoint(1200, -800) << small << false;
+        QTest::newRow("the default place on the netbook") << QPoint(10, 70) << netbook << false;
+        QTest::newRow("the default place on 800x600") << QPoint(1034, 70) << small << false;
+    }
+
+    // Kept exactly, or pulled wholly inside one screen; either way the file
+    // gets the place the window really has.
+    void savedPlace()
+    {
+        QFETCH(QPoint, saved);
+        QFETCH(QRect, screen);
+        QFETCH(bool, kept);
+        GUI *gui = startAt(saved);
+        QVERIFY(QTest::qWaitForWindowExposed(gui));
+        if (kept) {
+            QCOMPARE(gui->pos(), saved);
+            QCOMPARE(gui->contentScale(), 1.0);
+        } else {
+            QTRY_VERIFY2(screen.contains(gui->frameGeometry()), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                                                                               .arg(gui->frameGeometry().x())
+                                                                               .arg(gui->frameGeometry().y())
+                                                                               .arg(gui->frameGeometry().width())
+                                                                               .arg(gui->frameGeometry().height())));
+        }
+        QCOMPARE(gui->screen()->geometry(), screen);
+        gui->close();
+        QFile f(prefModule::prefsFilePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readLine().trimmed(), QStringLiteral("#Window1Position %1,%2").arg(gui->y()).arg(gui->x()).toUtf8());
+    }
+
+    void everyControlInReach_data()
+    {
+        QTest::addColumn<QPoint>("saved");
+        QTest::newRow("1024x600") << QPoint(10, 70);
+        QTest::newRow("800x600") << QPoint(1034, 70);
+    }
+
+    // Every control lies inside the screen and is what a press in its
+    // middle reaches, the texts still fit, and a coin press still counts.
+    void everyControlInReach()
+    {
+        QFETCH(QPoint, saved);
+        GUI *gui = startAt(saved);
+        QVERIFY(QTest::qWaitForWindowExposed(gui));
+        const QRect area = QGuiApplication::screenAt(saved)->availableGeometry();
+        QTRY_VERIFY(area.contains(gui->frameGeometry()));
+        QVERIFY(gui->contentScale() < 1.0);
+        const QList<QWidget *> controls = gui->centralWidget()->findChildren<QWidget *>();
+        int checked = 0;
+        for (QWidget *control : controls) {
+            if (!control->isVisible() || control->objectName().startsWith(u"RoundRectangle"))
+                continue; // the canvas on it takes its presses
+            const QRect global(control->mapToGlobal(QPoint()), control->size());
+            QVERIFY2(area.contains(global), qPrintable(control->objectName()));
+            const QPoint middle = global.center();
+            QWidget *hit = QApplication::widgetAt(middle);
+            QVERIFY2(hit == control || control->isAncestorOf(hit),
+                     qPrintable(control->objectName() + QStringLiteral(" is covered by ")
+                                + (hit ? hit->objectName() : QStringLiteral("nothing"))));
+            if (auto *label = qobject_cast<QLabel *>(control))
+                QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(),
+                         qPrintable(control->objectName()));
+            ++checked;
+        }
+        QVERIFY(checked > 60);
+        // The smallest coin, pressed where a child would.
+        QWidget *coin = gui->findChild<QWidget *>(QStringLiteral("Canvas15"));
+        QTest::mouseClick(coin, Qt::LeftButton, {}, coin->rect().center());
+        QCOMPARE(gui->AmtPaid->text(), QStringLiteral("$0.01"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir &home = testsupport::isolateHome();
+    // Three screens side by side, at the usual 96 dpi, with the offscreen
+    // platform's thin window frame.
+    const QString config = home.filePath(QStringLiteral("screens.json"));
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly))
+        return 2;
+    auto screen = [](const char *name, const QRect &r) {
+        return QStringLiteral(R"({"name": "%1", "x": %2, "y": %3, "width": %4, "height": %5, "logicalDpi": 96})")
+            .arg(QString::fromLatin1(name))
+            .arg(r.x())
+            .arg(r.y())
+            .arg(r.width())
+            .arg(r.height());
+    };
+    f.write(QStringLiteral(R"({"screens": [%1, %2, %3]})")
+                .arg(screen("netbook", netbook), screen("small", small), screen("large", large))
+                .toUtf8());
+    f.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    App app(argc, argv);
+    TestScreens tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_screens.moc"
