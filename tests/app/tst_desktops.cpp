@@ -67,8 +67,8 @@ QPalette darkDesktopPalette()
     return p;
 }
 
-const char *const themedClasses[] = {"QWidget",   "QLabel",    "QPushButton", "QRadioButton", "QGroupBox",
-                                     "QLineEdit", "QMenuBar",  "QTextEdit",   "QTableView",   "QAbstractItemView",
+const char *const themedClasses[] = {"QWidget",   "QLabel",     "QPushButton", "QRadioButton", "QGroupBox",
+                                     "QLineEdit", "QMenuBar",   "QTextEdit",   "QTableView",   "QAbstractItemView",
                                      "QDialog",   "QHeaderView"};
 
 void setDesktopPalette(const QPalette &palette)
@@ -273,7 +273,8 @@ private Q_SLOTS:
                     missing += !found;
                 }
                 if (missing)
-                    faults << QStringLiteral("%1 %2: %3 of %4 px").arg(field->objectName(), QLatin1String(edge.name))
+                    faults << QStringLiteral("%1 %2: %3 of %4 px")
+                                  .arg(field->objectName(), QLatin1String(edge.name))
                                   .arg(missing)
                                   .arg(to - from + 1);
             }

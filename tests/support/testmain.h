@@ -49,7 +49,8 @@ inline int checkDecimalCommaRun()
                     wanted.constData());
         return 77;
     } else {
-        std::printf("FAIL: the locale %s could not be generated (the build makes it from the locales package)\n", wanted.constData());
+        std::printf("FAIL: the locale %s could not be generated (the build makes it from the locales package)\n",
+                    wanted.constData());
         return 1;
     }
     const char *point = std::localeconv()->decimal_point;

@@ -74,8 +74,8 @@ inline double renderedContrast(const QImage &image, const QRect &rect)
 
 namespace detail {
 
-inline TextBox lineBox(QWidget *window, QWidget *control, const QString &name, const QString &text,
-                       const QFont &font, Qt::Alignment align, const QRect &room, bool wrap = false)
+inline TextBox lineBox(QWidget *window, QWidget *control, const QString &name, const QString &text, const QFont &font,
+                       Qt::Alignment align, const QRect &room, bool wrap = false)
 {
     const QFontMetrics fm(font);
     TextBox box{name, text, {}, {}, room, font, control->isEnabled()};
@@ -109,10 +109,10 @@ inline QList<TextBox> textBoxes(QWidget *window)
         if (auto *label = qobject_cast<QLabel *>(w)) {
             if (label->text().isEmpty())
                 continue;
-            const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
-                                                              -label->margin());
-            boxes << detail::lineBox(window, w, w->objectName(), label->text(), label->font(), label->alignment(),
-                                     room, label->wordWrap());
+            const QRect room =
+                label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+            boxes << detail::lineBox(window, w, w->objectName(), label->text(), label->font(), label->alignment(), room,
+                                     label->wordWrap());
         } else if (auto *radio = qobject_cast<QRadioButton *>(w)) {
             QStyleOptionButton opt;
             opt.initFrom(radio);
@@ -127,8 +127,7 @@ inline QList<TextBox> textBoxes(QWidget *window)
             if (button->isDefault())
                 opt.features |= QStyleOptionButton::DefaultButton;
             const QRect room = style->subElementRect(QStyle::SE_PushButtonContents, &opt, button);
-            boxes << detail::lineBox(window, w, w->objectName(), button->text(), button->font(), Qt::AlignCenter,
-                                     room);
+            boxes << detail::lineBox(window, w, w->objectName(), button->text(), button->font(), Qt::AlignCenter, room);
         } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
             QStyleOptionGroupBox opt;
             opt.initFrom(group);
@@ -158,23 +157,28 @@ inline QList<TextBox> textBoxes(QWidget *window)
                         continue;
                     const QRect cell = view->visualRect(index).translated(view->viewport()->mapTo(view, QPoint()));
                     const QVariant align = index.data(Qt::TextAlignmentRole);
-                    boxes << detail::lineBox(window, view,
-                                             QStringLiteral("%1[%2,%3]").arg(view->objectName()).arg(row).arg(column),
-                                             text, view->font(),
-                                             align.isValid() ? Qt::Alignment(align.toInt()) : Qt::AlignLeft, cell);
+                    boxes << detail::lineBox(
+                        window, view, QStringLiteral("%1[%2,%3]").arg(view->objectName()).arg(row).arg(column), text,
+                        view->font(), align.isValid() ? Qt::Alignment(align.toInt()) : Qt::AlignLeft, cell);
                 }
             }
         } else if (auto *bar = qobject_cast<QMenuBar *>(w)) {
             // Menu bars grow with their items: only what is behind them matters.
             for (QAction *action : bar->actions()) {
                 const QRect item = bar->actionGeometry(action).translated(bar->mapTo(window, QPoint()));
-                boxes << TextBox{bar->objectName() + u':' + action->text(), action->text(), item, item, {},
-                                 bar->font(),        bar->isEnabled()};
+                boxes << TextBox{bar->objectName() + u':' + action->text(),
+                                 action->text(),
+                                 item,
+                                 item,
+                                 {},
+                                 bar->font(),
+                                 bar->isEnabled()};
             }
         } else if (auto *edit = qobject_cast<QTextEdit *>(w)) {
             // The view scrolls its text: only what is behind it matters.
             const QRect shown = edit->viewport()->geometry().translated(edit->mapTo(window, QPoint()));
-            boxes << TextBox{edit->objectName(), edit->toPlainText(), shown, shown, {}, edit->font(), edit->isEnabled()};
+            boxes << TextBox{edit->objectName(), edit->toPlainText(), shown, shown, {},
+                             edit->font(),       edit->isEnabled()};
         }
     }
     return boxes;
@@ -187,8 +191,10 @@ inline QString fitFault(const TextBox &box)
         return {};
     if (box.layout.width() > box.room.width() || box.layout.left() < box.room.left()
         || box.layout.right() > box.room.right())
-        return QStringLiteral("%1 \"%2\" is %3 px wide in %4").arg(box.name, box.text).arg(box.layout.width()).arg(
-            box.room.width());
+        return QStringLiteral("%1 \"%2\" is %3 px wide in %4")
+            .arg(box.name, box.text)
+            .arg(box.layout.width())
+            .arg(box.room.width());
     if (box.ink.top() < box.room.top() || box.ink.bottom() > box.room.bottom())
         return QStringLiteral("%1 \"%2\" reaches rows %3-%4 of %5-%6")
             .arg(box.name, box.text)
