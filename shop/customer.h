@@ -37,12 +37,12 @@ inline constexpr int lastLevel = 3;
 //     the change needs at least one bill.
 struct CustomerOrder {
     int level = firstLevel;
-    bool sale = false;                 // the prices are the sale prices
+    bool sale = false;                  // the prices are the sale prices
     std::array<qint32, 8> quantities{}; // of item n at n - 1
-    qint32 subtotal = 0;               // as the item buttons add it up
-    qint32 total = 0;                  // with the tax, as Total shows it
-    qint32 cash = 0;                   // what the customer hands over
-    std::vector<qint32> cashPieces;    // the bills and coins of cash, largest first
+    qint32 subtotal = 0;                // as the item buttons add it up
+    qint32 total = 0;                   // with the tax, as Total shows it
+    qint32 cash = 0;                    // what the customer hands over
+    std::vector<qint32> cashPieces;     // the bills and coins of cash, largest first
 
     qint32 change() const;
     int itemCount() const;
@@ -105,6 +105,7 @@ private:
 struct Tally {
     int served = 0;
     int rightFirstTime = 0;
+    friend bool operator==(const Tally &, const Tally &) = default;
 };
 
 } // namespace shop

@@ -85,7 +85,8 @@ void TestCustomer::everyCustomerFitsTheLevel_data()
         // A $1 bill pays none of these: level 1 falls back to bills (see boundaries).
         if (level > 1)
             QTest::newRow((l + ", dollar prices, some not for sale").constData())
-                << level << Prices{u"350"_s, u"0"_s, u"125"_s, u"-5"_s, u"abc"_s, u"475"_s, u"199"_s, u"1000"_s} << false;
+                << level << Prices{u"350"_s, u"0"_s, u"125"_s, u"-5"_s, u"abc"_s, u"475"_s, u"199"_s, u"1000"_s}
+                << false;
     }
 }
 
@@ -99,10 +100,8 @@ void TestCustomer::everyCustomerFitsTheLevel()
     for (quint64 seed = 0; seed < 400; ++seed) {
         Dice dice(seed);
         const CustomerOrder order = nextCustomer(level, prices, saleOn, dice);
-        const QString where = u"seed %1: %2 items, total %3, cash %4"_s.arg(seed)
-                                  .arg(order.itemCount())
-                                  .arg(order.total)
-                                  .arg(order.cash);
+        const QString where =
+            u"seed %1: %2 items, total %3, cash %4"_s.arg(seed).arg(order.itemCount()).arg(order.total).arg(order.cash);
         QCOMPARE(order.level, level);
         QVERIFY2(order.total == ringUp(order, prices), qPrintable(where));
         QVERIFY2(order.total > 0, qPrintable(where));
@@ -124,9 +123,10 @@ void TestCustomer::everyCustomerFitsTheLevel()
             // One bill, the smallest that pays; past $20 as many $20 bills as it takes.
             const qint32 bill = order.cashPieces.front();
             if (order.total <= 2000)
-                QVERIFY2(order.cashPieces.size() == 1 &&
-                             (bill == 500 || (bill == 1000 && order.total > 500) || (bill == 2000 && order.total > 1000)),
-                         qPrintable(where));
+                QVERIFY2(
+                    order.cashPieces.size() == 1
+                        && (bill == 500 || (bill == 1000 && order.total > 500) || (bill == 2000 && order.total > 1000)),
+                    qPrintable(where));
             else
                 QVERIFY2(bill == 2000 && order.cash - 2000 < order.total, qPrintable(where));
             QCOMPARE(order.sale, saleOn);
@@ -144,8 +144,8 @@ void TestCustomer::boundaries_data()
 {
     QTest::addColumn<int>("level");
     QTest::addColumn<Prices>("prices");
-    QTest::addColumn<int>("items");  // -1: any
-    QTest::addColumn<int>("total");  // -1: any
+    QTest::addColumn<int>("items");   // -1: any
+    QTest::addColumn<int>("total");   // -1: any
     QTest::addColumn<Pieces>("cash"); // empty: any
 
     // 94 cents and tax make 99: one item still fits a $1 bill, two never do.
@@ -155,7 +155,8 @@ void TestCustomer::boundaries_data()
     QTest::newRow("level 1, a dollar with tax") << 1 << allAt(u"95"_s) << 1 << 100 << Pieces{500};
     // A Burger alone makes $1.00 with tax; the customer orders something else.
     QTest::newRow("level 1, one item makes a dollar")
-        << 1 << Prices{u"95"_s, u"47"_s, u"47"_s, u"47"_s, u"47"_s, u"47"_s, u"47"_s, u"47"_s} << -1 << -1 << Pieces{100};
+        << 1 << Prices{u"95"_s, u"47"_s, u"47"_s, u"47"_s, u"47"_s, u"47"_s, u"47"_s, u"47"_s} << -1 << -1
+        << Pieces{100};
     QTest::newRow("level 1, too dear for $5") << 1 << allAt(u"900"_s) << 1 << 945 << Pieces{2000};
     QTest::newRow("level 2, past $20") << 2 << allAt(u"2500"_s) << -1 << -1 << Pieces{};
     // Level 3 wants a dollar back at least: $19.00 from a $20 is the last
@@ -207,7 +208,8 @@ void TestCustomer::sameSeedSameRun()
         QStringList customers;
         for (int i = 0; i < 30; ++i) {
             const CustomerOrder o = nextCustomer(1 + i % 3, defaultPrices(), false, dice);
-            customers << orderLines(o).join(u", "_s) + u" / "_s + piecesText(o.cashPieces) + (o.sale ? u" sale"_s : u""_s);
+            customers << orderLines(o).join(u", "_s) + u" / "_s + piecesText(o.cashPieces)
+                             + (o.sale ? u" sale"_s : u""_s);
         }
         return customers;
     };
@@ -236,8 +238,8 @@ void TestCustomer::levelThreeHasSaleDaysAndPlainDays()
 void TestCustomer::checkingTheChange_data()
 {
     QTest::addColumn<int>("change");
-    QTest::addColumn<QList<Pieces>>("counts");    // one list of pieces a press of OK
-    QTest::addColumn<QList<int>>("verdicts");     // ChangeCount::Verdict after each
+    QTest::addColumn<QList<Pieces>>("counts"); // one list of pieces a press of OK
+    QTest::addColumn<QList<int>>("verdicts");  // ChangeCount::Verdict after each
 
     const int right = int(ChangeCount::Verdict::Right), again = int(ChangeCount::Verdict::CountAgain),
               shown = int(ChangeCount::Verdict::ShowRight);
@@ -246,10 +248,12 @@ void TestCustomer::checkingTheChange_data()
     QTest::newRow("37: dimes, nickel, pennies") << 37 << QList<Pieces>{{10, 10, 10, 5, 1, 1}} << QList<int>{right};
     QTest::newRow("37: pennies only") << 37 << QList<Pieces>{Pieces(37, 1)} << QList<int>{right};
     QTest::newRow("37: in any order") << 37 << QList<Pieces>{{1, 10, 1, 25}} << QList<int>{right};
-    QTest::newRow("$3.95: bills and coins") << 395 << QList<Pieces>{{100, 100, 100, 50, 25, 10, 10}} << QList<int>{right};
-    QTest::newRow("$3.95: coins only") << 395 << QList<Pieces>{{50, 50, 50, 50, 50, 50, 50, 25, 10, 10}} << QList<int>{right};
-    QTest::newRow("$17.37: three $5 bills") << 1737 << QList<Pieces>{{500, 500, 500, 100, 100, 25, 10, 1, 1}}
-                                             << QList<int>{right};
+    QTest::newRow("$3.95: bills and coins")
+        << 395 << QList<Pieces>{{100, 100, 100, 50, 25, 10, 10}} << QList<int>{right};
+    QTest::newRow("$3.95: coins only") << 395 << QList<Pieces>{{50, 50, 50, 50, 50, 50, 50, 25, 10, 10}}
+                                       << QList<int>{right};
+    QTest::newRow("$17.37: three $5 bills")
+        << 1737 << QList<Pieces>{{500, 500, 500, 100, 100, 25, 10, 1, 1}} << QList<int>{right};
     QTest::newRow("nothing back, nothing counted") << 0 << QList<Pieces>{{}} << QList<int>{right};
     // A cent short, then right on the second count.
     QTest::newRow("short, then right") << 37 << QList<Pieces>{{25, 10, 1}, {25, 10, 1, 1}} << QList<int>{again, right};
@@ -277,8 +281,8 @@ void TestCustomer::checkingTheChange()
         else
             QCOMPARE(count.counted(), sumOf(counts[i]));
     }
-    QCOMPARE(count.misses(), int(verdicts.count(int(ChangeCount::Verdict::CountAgain)) +
-                                 verdicts.count(int(ChangeCount::Verdict::ShowRight))));
+    QCOMPARE(count.misses(), int(verdicts.count(int(ChangeCount::Verdict::CountAgain))
+                                 + verdicts.count(int(ChangeCount::Verdict::ShowRight))));
     // A new customer starts afresh.
     count.start(1);
     QCOMPARE(count.misses(), 0);
