@@ -50,6 +50,8 @@ CustomerSettings loadCustomers()
             settings.tally.served = count(text);
         else if (shop::sameText(name, QStringLiteral("RightFirstTime")))
             settings.tally.rightFirstTime = count(text);
+        else if (shop::sameText(name, QStringLiteral("Seed")))
+            settings.seed = text.toULongLong(&settings.seeded);
     }
     settings.tally.rightFirstTime = qMin(settings.tally.rightFirstTime, settings.tally.served);
     return settings;
@@ -62,6 +64,8 @@ bool saveCustomers(const CustomerSettings &settings)
     text += QStringLiteral("#CustomerLevel %1\n").arg(settings.level);
     text += QStringLiteral("#Served %1\n").arg(settings.tally.served);
     text += QStringLiteral("#RightFirstTime %1\n").arg(settings.tally.rightFirstTime);
+    if (settings.seeded)
+        text += QStringLiteral("#Seed %1\n").arg(settings.seed);
     return writeFileSafely(customersFilePath(), text.toUtf8());
 }
 

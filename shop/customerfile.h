@@ -15,6 +15,10 @@ struct CustomerSettings {
     bool on = false;
     int level = shop::firstLevel;
     shop::Tally tally;
+    // A "#Seed" line makes the customers the same on every run (for tests
+    // and for a class that plays the same customers together).
+    bool seeded = false;
+    quint64 seed = 0;
     friend bool operator==(const CustomerSettings &, const CustomerSettings &) = default;
 };
 

@@ -62,10 +62,14 @@ private Q_SLOTS:
     void savedAndReadBackBesideThePreferences()
     {
         QCOMPARE(loadCustomers(), CustomerSettings{});
-        const CustomerSettings saved = settings(true, 3, 12, 9);
+        CustomerSettings saved = settings(true, 3, 12, 9);
         QVERIFY(saveCustomers(saved));
         QCOMPARE(customersFilePath(), dir->filePath(u"zingaroo-customers.txt"_s));
         QCOMPARE(readAll(customersFilePath()), "#Customers On\n#CustomerLevel 3\n#Served 12\n#RightFirstTime 9\n");
+        QCOMPARE(loadCustomers(), saved);
+        saved.seeded = true;
+        saved.seed = 42;
+        QVERIFY(saveCustomers(saved));
         QCOMPARE(loadCustomers(), saved);
     }
 
@@ -79,12 +83,17 @@ private Q_SLOTS:
         QTest::newRow("level too low") << QByteArray("#CustomerLevel -2\n") << settings(false, 1, 0, 0);
         QTest::newRow("level not a number") << QByteArray("#CustomerLevel two\n") << settings(false, 1, 0, 0);
         QTest::newRow("negative counts") << QByteArray("#Served -5\n#RightFirstTime -1\n") << settings(false, 1, 0, 0);
-        QTest::newRow("more right than served") << QByteArray("#Served 3\n#RightFirstTime 8\n")
-                                                << settings(false, 1, 3, 3);
-        QTest::newRow("a count past 32 bits") << QByteArray("#Served 99999999999\n#RightFirstTime 1\n")
-                                              << settings(false, 1, 2147483647, 1);
-        QTest::newRow("anything but On is off") << QByteArray("#Customers Yes\n#CustomerLevel 2\n")
-                                                << settings(false, 2, 0, 0);
+        QTest::newRow("more right than served")
+            << QByteArray("#Served 3\n#RightFirstTime 8\n") << settings(false, 1, 3, 3);
+        QTest::newRow("a count past 32 bits")
+            << QByteArray("#Served 99999999999\n#RightFirstTime 1\n") << settings(false, 1, 2147483647, 1);
+        QTest::newRow("anything but On is off")
+            << QByteArray("#Customers Yes\n#CustomerLevel 2\n") << settings(false, 2, 0, 0);
+        CustomerSettings seeded = settings(true, 1, 0, 0);
+        seeded.seeded = true;
+        seeded.seed = 18446744073709551615ULL;
+        QTest::newRow("a seed") << QByteArray("#Customers On\n#Seed 18446744073709551615\n") << seeded;
+        QTest::newRow("a seed that is no number") << QByteArray("#Seed 12abc\n") << settings(false, 1, 0, 0);
         QTest::newRow("binary junk") << QByteArray("\x00\xff#Customers On\n\x01", 17) << settings(false, 1, 0, 0);
     }
 
