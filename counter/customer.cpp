@@ -80,14 +80,8 @@ CustomerDesk::CustomerDesk(GUI *counterWindow) : QObject(counterWindow), gui(cou
         shortcut->setObjectName(QString::fromLatin1(name));
         connect(shortcut, &QShortcut::activated, this, std::move(press));
     };
-    addKey(sayAgainKey, "CustomerSayAgainKey", [this] {
-        if (sayAgainButton && ticket_ && ticket_->isVisible())
-            sayAgainButton->click();
-    });
-    addKey(countAgainKey, "CustomerCountAgainKey", [this] {
-        if (countAgainButton && ticket_ && ticket_->isVisible() && countAgainButton->isEnabled())
-            countAgainButton->click();
-    });
+    addKey(sayAgainKey, "CustomerSayAgainKey", [this] { sayOrder(); });
+    addKey(countAgainKey, "CustomerCountAgainKey", [this] { countAgain(); });
 }
 
 CustomerDesk::~CustomerDesk()
@@ -350,11 +344,10 @@ void CustomerDesk::updateCount()
     // The change counted so far shows where the change goes, and piece by
     // piece on the ticket.
     gui->Change->setText(shop::moneyText(shop::centsToDollars(count_.counted())));
-    countedText->setText(count_.pieces().empty()
-                             ? QStringLiteral("Change counted: nothing yet")
-                             : QStringLiteral("Change counted: %1 = %2")
-                                   .arg(shop::piecesText(count_.pieces()),
-                                        shop::moneyText(shop::centsToDollars(count_.counted()))));
+    countedText->setText(count_.pieces().empty() ? QStringLiteral("Change counted: nothing yet")
+                                                 : QStringLiteral("Change counted: %1 = %2")
+                                                       .arg(shop::piecesText(count_.pieces()),
+                                                            shop::moneyText(shop::centsToDollars(count_.counted()))));
     countAgainButton->setEnabled(stage_ == Stage::Counting && !count_.pieces().empty());
 }
 
@@ -391,7 +384,7 @@ void CustomerDesk::showTicket()
             QStringLiteral("Clear the change counted so far (key %1)").arg(keyText(countAgainKey)));
         connect(countAgainButton, &QPushButton::clicked, this, &CustomerDesk::countAgain);
         for (QWidget *w : std::initializer_list<QWidget *>{title, orderText, saleText, cashText, countedText,
-                                                            statusText, tallyText, sayAgainButton, countAgainButton})
+                                                           statusText, tallyText, sayAgainButton, countAgainButton})
             layout->addWidget(w);
         layout->addStretch();
     }
@@ -420,10 +413,21 @@ void CustomerDesk::showTicket()
     else
         countedText->clear();
     countAgainButton->setEnabled(stage_ == Stage::Counting && !count_.pieces().empty());
-    if (!ticket_->isVisible()) {
-        placeTicket();
-        ticket_->show();
+    if (ticket_->isVisible())
+        return;
+    if (!gui->isVisible()) {
+        // At start-up the counter has no place and size yet: the ticket
+        // follows once the counter is on screen.
+        counter::afterFirstFrame(gui, [this] {
+            if (ticket_ && stage_ != Stage::Away && !ticket_->isVisible()) {
+                placeTicket();
+                ticket_->show();
+            }
+        });
+        return;
     }
+    placeTicket();
+    ticket_->show();
 }
 
 void CustomerDesk::placeTicket()

@@ -178,15 +178,14 @@ private Q_SLOTS:
         QFETCH(quint64, seed);
         QFETCH(int, misses);
         QFETCH(bool, sound);
-        const QByteArray prefs = "#Window1Position 70,10\n#Item1 15\n#Item2 10\n#Item3 5\n#Item4 15\n#Item5 25\n"
-                                 "#Item6 5\n#Item7 10\n#Item8 10\n#SoundFlag " +
-                                 QByteArray(sound ? "SoundOn" : "SoundOff") + "\n#SaleFlag " +
-                                 QByteArray(QTest::currentDataTag() == "level 3, a plain day, the sale was on"_ba
-                                                ? "SaleOn"
-                                                : "SaleOff") +
-                                 "\n";
-        startWith("#Customers Off\n#CustomerLevel " + QByteArray::number(level) + "\n#Seed " +
-                      QByteArray::number(seed) + "\n",
+        const QByteArray prefs =
+            "#Window1Position 70,10\n#Item1 15\n#Item2 10\n#Item3 5\n#Item4 15\n#Item5 25\n"
+            "#Item6 5\n#Item7 10\n#Item8 10\n#SoundFlag "
+            + QByteArray(sound ? "SoundOn" : "SoundOff") + "\n#SaleFlag "
+            + QByteArray(QTest::currentDataTag() == "level 3, a plain day, the sale was on"_ba ? "SaleOn" : "SaleOff")
+            + "\n";
+        startWith("#Customers Off\n#CustomerLevel " + QByteArray::number(level) + "\n#Seed " + QByteArray::number(seed)
+                      + "\n",
                   prefs);
         QVERIFY(chooseMenuItem("FileCustomers"));
         QVERIFY(menuItem("FileCustomers")->isChecked());
@@ -317,8 +316,11 @@ private Q_SLOTS:
         gui = GUI::instance();
         gui->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(gui));
+        // The first customer's ticket comes up once the counter is on screen.
+        QTRY_VERIFY(desk()->ticket() && desk()->ticket()->isVisible());
         const shop::CustomerOrder order = desk()->order();
         QTest::keyClick(gui, Qt::Key_A); // say it again
+        QVERIFY(!rec.heard.isEmpty());
         QCOMPARE(rec.heard.first(), u"SndIdLike"_s);
         for (int n = 1; n <= 8; ++n)
             for (qint32 k = 0; k < order.quantities[static_cast<std::size_t>(n - 1)]; ++k)
