@@ -253,7 +253,12 @@ void CustomerDesk::totalled()
     prefModule::PleaseFlag = false;
     say([this] {
         voice::playAndWait(Clip::SndHeres);
-        voice::SpeakPrice(order_.cash);
+        // The counter says "one dollars" in its sums; a customer handing
+        // over the one bill of level 1 says it as one would.
+        if (order_.cash == 100)
+            voice::playAndWait(Clip::SndOneDollar);
+        else
+            voice::SpeakPrice(order_.cash);
     });
     prefModule::PleaseFlag = wasPlease;
 }

@@ -54,6 +54,7 @@ chain Order "okay fries anything else" SndOK SndFries SndAnythingElse
 chain Customer "i'd like two burgers and one soda please" \
   SndIdLike SndTwo SndBurgers SndAnd SndOne SndSoda SndPlease
 chain Paying "here's five dollars" SndHeres SndFive SndDollars
+chain PayingADollar "here's one dollar" SndHeres SndOneDollar
 
 # pocketsphinx_batch reads raw samples after a fixed-size header: write every
 # file with sox's plain 44-byte header at the model's rate. A clip is heard

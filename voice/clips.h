@@ -15,14 +15,14 @@ enum class Clip {
     SndAnythingElse, SndIsThatAll, SndEverything, SndWhatElse, SndOrder,
     PerfectThankYouVeryMuch, YourChangeIs,
     // The customers' words: numbers and amounts come from the clips above.
-    SndIdLike, SndAnd, SndHeres, SndThatsRight, SndLetsCountAgain, SndNotWhatIOrdered,
+    SndIdLike, SndAnd, SndHeres, SndOneDollar, SndThatsRight, SndLetsCountAgain, SndNotWhatIOrdered,
     SndBurger, SndBurgers, SndSoda, SndSodas, SndShake, SndShakes, SndSplit, SndSplits,
     SndCookie, SndCookies, SndToy, SndToys, SndSurprise, SndSurprises,
 };
 // clang-format on
 
 inline constexpr int counterClipCount = 40;
-inline constexpr int clipCount = 60;
+inline constexpr int clipCount = 61;
 
 struct ClipInfo {
     Clip clip;
@@ -74,6 +74,7 @@ inline constexpr std::array<ClipInfo, clipCount> clipTable{{
     {Clip::SndIdLike, "SndIdLike", "i'd like"},
     {Clip::SndAnd, "SndAnd", "and"},
     {Clip::SndHeres, "SndHeres", "here's"},
+    {Clip::SndOneDollar, "SndOneDollar", "one dollar"},
     {Clip::SndThatsRight, "SndThatsRight", "that's right, thank you"},
     {Clip::SndLetsCountAgain, "SndLetsCountAgain", "let's count again"},
     {Clip::SndNotWhatIOrdered, "SndNotWhatIOrdered", "that's not what i ordered"},

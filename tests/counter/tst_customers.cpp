@@ -220,9 +220,15 @@ private Q_SLOTS:
         QCOMPARE(desk()->stage(), CustomerDesk::Stage::Counting);
         QCOMPARE(text("AmtPaid"), shop::moneyText(order.cash / 100.0));
         QVERIFY(okEnabled());
-        if (sound)
-            QVERIFY2(rec.heard.contains(u"SndHeres"_s) && rec.heard.last() == u"SndDollars"_s,
-                     qPrintable(rec.heard.join(u' ')));
+        if (sound) {
+            // The total, then the customer: "here's one dollar" for the one
+            // bill of level 1, else the amount ("here's five dollars").
+            const QStringList paying = rec.heard.mid(rec.heard.indexOf(u"SndHeres"_s));
+            if (order.cash == 100)
+                QCOMPARE(paying, (QStringList{u"SndHeres"_s, u"SndOneDollar"_s}));
+            else
+                QVERIFY2(paying.size() > 2 && paying.last() == u"SndDollars"_s, qPrintable(paying.join(u' ')));
+        }
 
         const qint32 change = order.change();
         for (int miss = 0; miss < misses; ++miss) {

@@ -6,8 +6,8 @@
 #include "shop/customer.h"
 #include "shop/rules.h"
 
-#include <cstdio>
 #include <QByteArray>
+#include <cstdio>
 #include <string>
 
 int main(int argc, char **argv)
