@@ -3,6 +3,7 @@
 #include "buildinfo.h"
 #include "counter/controls.h"
 #include "counter/screenfit.h"
+#include "counter/customer.h"
 #include "counter/tables.h"
 #include "prices/prices.h"
 #include "shop/order.h"
@@ -66,6 +67,7 @@ GUI::GUI(QWidget *parent) : QMainWindow(parent)
     buildControls(content);
     nameControls();
     addPlayKeys();
+    customers = new counter::CustomerDesk(this);
 
     // A main window has no default-button handling of its own: Return and
     // Enter press the support button wherever the focus is.
@@ -137,6 +139,7 @@ void GUI::Start()
     total = 0;
     RefreshPrices();
     ItemNo.fill(0);
+    customers->start();
 }
 
 // The window opens where it was left, as large as it was drawn, whenever it
@@ -283,6 +286,7 @@ void GUI::BevelButton_Action(int n)
     quantityFields[n - 1]->setText(shop::decimalText(quantity));
     Change->setText(zeroMoney);
     OK->setEnabled(false);
+    customers->orderChanged();
     redraw();
     if (MySound) {
         // "OK, fries?" is one sentence: its clips follow without a gap.
@@ -302,6 +306,7 @@ void GUI::BevelButton9_Action()
     voice::SpeakPrice(total);
     OK->setEnabled(shop::paidCovers(AmtPaid->text(), EditField1->text()));
     redraw();
+    customers->totalled();
 }
 
 void GUI::BevelButton11_Action()
@@ -321,6 +326,7 @@ void GUI::BevelButton11_Action()
     redraw();
     if (MySound)
         voice::playAndWait(Clip::SndOrder);
+    customers->nextOrder();
 }
 
 void GUI::RadioButton1_Action()
@@ -344,6 +350,7 @@ void GUI::applySaleSwitch(bool on)
     subtotal = shop::subtotalOf(ItemNo, prices);
     showAmountDue(shop::centsToDollars(subtotal));
     StaticText5->hide();
+    customers->orderChanged();
     redraw();
     SaleFlag = on ? QStringLiteral("SaleOn") : QStringLiteral("SaleOff");
 }
@@ -368,10 +375,15 @@ bool GUI::Canvas_MouseDown(int n, int x, int y)
         showAmountDue(shop::centsToDollars(subtotal));
         StaticText5->hide();
         Change->setText(zeroMoney);
+        customers->orderChanged();
         redraw();
         return false;
     }
     if (n >= 9 && n <= 15) {
+        if (customers->moneyPressed(moneyButton(n).cents)) {
+            redraw();
+            return false;
+        }
         Money = shop::addCents(Money, moneyButton(n).cents);
         Dollars = shop::centsToDollars(Money);
         s = shop::moneyText(Dollars);
@@ -405,6 +417,8 @@ void GUI::Canvas_Paint(int n, QPainter &g)
 void GUI::OK_Action()
 {
     using namespace prefModule;
+    if (customers->okPressed())
+        return;
     const qint32 change = shop::changeCents(number, AmtPaid->text());
     Change->setText(shop::moneyText(shop::centsToDollars(change)));
     redraw();

@@ -23,7 +23,8 @@ class QRadioButton;
 
 namespace counter {
 class Canvas;
-}
+class CustomerDesk;
+} // namespace counter
 
 class GUI : public QMainWindow
 {
@@ -93,6 +94,9 @@ public:
     QLineEdit *AmtPaid = nullptr;
     QLineEdit *Change = nullptr;
     QPushButton *OK = nullptr;
+
+    // Customers, when they come (off by default).
+    counter::CustomerDesk *customers = nullptr;
 
 protected:
     void moveEvent(QMoveEvent *event) override;

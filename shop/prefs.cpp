@@ -49,7 +49,7 @@ QString prefsFilePath()
     return QDir(folder).filePath(QString::fromLatin1(prefsFileName));
 }
 
-bool extractDirectives(const QString &path)
+bool readSmallFile(const QString &path, QByteArray &bytes)
 {
     if (path.isEmpty())
         return false;
@@ -60,8 +60,34 @@ bool extractDirectives(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QString content = QString::fromUtf8(file.read(qBound<qint64>(0, file.size(), maxReadBytes)));
-    file.close();
+    bytes = file.read(qBound<qint64>(0, file.size(), maxReadBytes));
+    return true;
+}
+
+bool writeFileSafely(const QString &path, const QByteArray &bytes)
+{
+    if (path.isEmpty())
+        return false;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (testing::failWriteAfterBytes >= 0 && testing::failWriteAfterBytes < bytes.size()) {
+        file.write(bytes.left(testing::failWriteAfterBytes));
+        file.cancelWriting();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size())
+        return false; // QSaveFile discards the half-written file
+    return file.commit();
+}
+
+bool extractDirectives(const QString &path)
+{
+    QByteArray bytes;
+    if (!readSmallFile(path, bytes))
+        return false;
+    const QString content = QString::fromUtf8(bytes);
 
     qsizetype pos = 0;
     const qsizetype n = content.size();
@@ -127,10 +153,6 @@ bool savePrefs()
     const QString path = prefsFilePath();
     if (path.isEmpty())
         return false;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QString text;
     text +=
         QStringLiteral("#Window1Position %1,%2\n").arg(shop::decimalText(Window1Top), shop::decimalText(Window1Left));
@@ -138,15 +160,7 @@ bool savePrefs()
         text += QStringLiteral("#Item%1 ").arg(info.number) + item(info.number) + u'\n';
     text += QStringLiteral("#SoundFlag ") + SoundFlag + u'\n';
     text += QStringLiteral("#SaleFlag ") + SaleFlag + u'\n';
-    const QByteArray bytes = text.toUtf8();
-    if (testing::failWriteAfterBytes >= 0 && testing::failWriteAfterBytes < bytes.size()) {
-        file.write(bytes.left(testing::failWriteAfterBytes));
-        file.cancelWriting();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size())
-        return false; // QSaveFile discards the half-written file
-    return file.commit();
+    return writeFileSafely(path, text.toUtf8());
 }
 
 } // namespace prefModule

@@ -21,6 +21,15 @@ bool extractDirectives(const QString &path);
 
 void loadPrefs();
 
+// The whole of a small file (its first megabyte), if a regular file stands at
+// path; false otherwise. Shared with the other files kept in the folder.
+bool readSmallFile(const QString &path, QByteArray &bytes);
+
+// Writes bytes as the whole file at path, making its folder if need be. The
+// new file replaces the old one only once it is complete, so a failed or
+// interrupted write keeps the previous file whole.
+bool writeFileSafely(const QString &path, const QByteArray &bytes);
+
 // Writes the eleven lines. The new file replaces the old one only once it is
 // complete, so a failed or interrupted save keeps the previous file whole.
 // Returns whether the file was written (callers may ignore it: failures are silent).
@@ -28,6 +37,7 @@ bool savePrefs();
 
 namespace testing {
 // When 0 or more, a save fails after writing that many bytes, as on a full disk.
+// Every file written with writeFileSafely obeys it.
 inline qint64 failWriteAfterBytes = -1;
 } // namespace testing
 

@@ -51,6 +51,10 @@ chain Amount12345 "one hundred twenty three dollars forty five cents please" \
 chain Change1729 "your change is seventeen dollars twenty nine cents" \
   YourChangeIs SndSeventeen SndDollars SndTwenty SndNine SndCents
 chain Order "okay fries anything else" SndOK SndFries SndAnythingElse
+chain Customer "i'd like two burgers and one soda please" \
+  SndIdLike SndTwo SndBurgers SndAnd SndOne SndSoda SndPlease
+chain Paying "here's five dollars" SndHeres SndFive SndDollars
+chain PayingADollar "here's one dollar" SndHeres SndOneDollar
 
 # pocketsphinx_batch reads raw samples after a fixed-size header: write every
 # file with sox's plain 44-byte header at the model's rate. A clip is heard

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the forty voice clips in resources/ from Debian's flite voice "rms".
+# Makes the voice clips in resources/ from Debian's flite voice "rms".
 #
 # The clips are chained into sentences at run time ("twelve" "dollars"
 # "thirty" "four" "cents" "please"), so they must sound like one speaker:
@@ -50,8 +50,9 @@ mkdir -p "$out"
 sed -n 's/^ *{Clip::[A-Za-z]*, "\([A-Za-z]*\)", "\([^"]*\)"}.*/\1|\2/p' \
   "$root/voice/clips.h" >"$work/list"
 count=$(wc -l <"$work/list")
-if [ "$count" -ne 40 ]; then
-  echo "make-clips: expected 40 clips in voice/clips.h, found $count" >&2
+expected=$(sed -n 's/^inline constexpr int clipCount = \([0-9]*\);/\1/p' "$root/voice/clips.h")
+if [ "$count" -ne "$expected" ]; then
+  echo "make-clips: expected $expected clips in voice/clips.h, found $count" >&2
   exit 1
 fi
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs (with --test also what the tests
-# need, with --bench what the benchmarks need), then configures and builds
+# need, with --clips what making and checking the voice clips needs,
+# with --bench what the benchmarks need), then configures and builds
 # into build/. Safe to run again: it installs only what is missing and
 # rebuilds only what changed.
 set -euo pipefail
@@ -9,6 +10,10 @@ cd "$(dirname "$0")/.."
 runtime_pkgs=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev fonts-liberation)
 test_pkgs=(pulseaudio pulseaudio-utils poppler-utils xvfb xauth xdotool imagemagick sox x11-utils desktop-file-utils appstream dpkg-dev file lintian weston qt6-wayland clang libclang-rt-dev clang-format pipewire pipewire-pulse wireplumber dbus locales x11-xkb-utils xfwm4 qt6-gtk-platformtheme gnome-themes-extra fonts-dejavu-core fonts-noto-core)
 
+# Making and checking the voice clips (tools/make-clips.sh, tools/check-clips.sh):
+# the flite voice they are spoken with and the recogniser that hears them.
+clip_pkgs=(flite pocketsphinx pocketsphinx-en-us)
+
 # The benchmarks also trace and talk to the X server themselves.
 bench_pkgs=(strace libx11-dev libxdamage-dev)
 
@@ -16,6 +21,7 @@ want=("${runtime_pkgs[@]}")
 case "${1:-}" in
   --test) want+=("${test_pkgs[@]}") ;;
   --bench) want+=("${test_pkgs[@]}" "${bench_pkgs[@]}") ;;
+  --clips) want+=("${clip_pkgs[@]}") ;;
 esac
 
 missing=()

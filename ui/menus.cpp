@@ -1,6 +1,7 @@
 #include "ui/menus.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QHash>
 #include <QKeySequence>
@@ -17,13 +18,16 @@ namespace menus {
 
 namespace {
 
-enum class Kind { Ordinary, Separator, Edit, Quit };
+// Check: an item with a check mark. Choice: one of a submenu's items of
+// which exactly one carries the mark. Submenu: a menu inside the menu.
+enum class Kind { Ordinary, Separator, Edit, Quit, Check, Choice, Submenu };
 
 struct ItemDef {
     const char *name;
     const char *caption;
     const char *shortcut; // "Ctrl+P" or nullptr
     Kind kind;
+    std::initializer_list<ItemDef> items = {}; // of a submenu
 };
 
 struct MenuDef {
@@ -98,6 +102,8 @@ void refreshEditItems(QMenu *menu)
     }
 }
 
+void addItems(QMenu *menu, std::initializer_list<ItemDef> items, QMenuBar *bar);
+
 QMenuBar *buildBar(const char *barName, std::initializer_list<MenuDef> defs, QWidget *parent)
 {
     auto *bar = new QMenuBar(parent);
@@ -106,35 +112,52 @@ QMenuBar *buildBar(const char *barName, std::initializer_list<MenuDef> defs, QWi
         auto *menu = bar->addMenu(QString::fromUtf8(m.caption));
         menu->setObjectName(QString::fromLatin1(m.name));
         menu->menuAction()->setObjectName(QString::fromLatin1(m.name));
-        bool hasEdit = false;
-        for (const ItemDef &it : m.items) {
-            const QString name = QString::fromLatin1(it.name);
-            QAction *action = nullptr;
-            if (it.kind == Kind::Separator) {
-                action = menu->addSeparator();
-            } else {
-                action = menu->addAction(QString::fromUtf8(it.caption));
-                if (it.shortcut)
-                    action->setShortcut(QKeySequence(QString::fromLatin1(it.shortcut)));
-                const Kind kind = it.kind;
-                QObject::connect(action, &QAction::triggered, bar,
-                                 [name, kind, bar] { runItem(name, kind, bar->window()); });
-            }
-            action->setObjectName(name);
-            if (it.kind == Kind::Quit)
-                action->setMenuRole(QAction::QuitRole);
-            else if (name == u"AppleAbout")
-                action->setMenuRole(QAction::AboutRole);
-            else
-                action->setMenuRole(QAction::NoRole);
-            if (name == u"SoundSoundOn" || name == u"SoundSoundOff")
-                action->setCheckable(true);
-            hasEdit = hasEdit || it.kind == Kind::Edit;
-        }
-        if (hasEdit)
-            QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { refreshEditItems(menu); });
+        addItems(menu, m.items, bar);
     }
     return bar;
+}
+
+void addItems(QMenu *menu, std::initializer_list<ItemDef> items, QMenuBar *bar)
+{
+    bool hasEdit = false;
+    QActionGroup *choices = nullptr;
+    for (const ItemDef &it : items) {
+        const QString name = QString::fromLatin1(it.name);
+        QAction *action = nullptr;
+        if (it.kind == Kind::Separator) {
+            action = menu->addSeparator();
+        } else if (it.kind == Kind::Submenu) {
+            QMenu *sub = menu->addMenu(QString::fromUtf8(it.caption));
+            sub->setObjectName(name);
+            action = sub->menuAction();
+            addItems(sub, it.items, bar);
+        } else {
+            action = menu->addAction(QString::fromUtf8(it.caption));
+            if (it.shortcut)
+                action->setShortcut(QKeySequence(QString::fromLatin1(it.shortcut)));
+            const Kind kind = it.kind;
+            QObject::connect(action, &QAction::triggered, bar,
+                             [name, kind, bar] { runItem(name, kind, bar->window()); });
+        }
+        action->setObjectName(name);
+        if (it.kind == Kind::Quit)
+            action->setMenuRole(QAction::QuitRole);
+        else if (name == u"AppleAbout")
+            action->setMenuRole(QAction::AboutRole);
+        else
+            action->setMenuRole(QAction::NoRole);
+        if (name == u"SoundSoundOn" || name == u"SoundSoundOff" || it.kind == Kind::Check)
+            action->setCheckable(true);
+        if (it.kind == Kind::Choice) {
+            if (!choices)
+                choices = new QActionGroup(menu);
+            action->setCheckable(true);
+            choices->addAction(action);
+        }
+        hasEdit = hasEdit || it.kind == Kind::Edit;
+    }
+    if (hasEdit)
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { refreshEditItems(menu); });
 }
 
 } // namespace
@@ -146,7 +169,13 @@ QMenuBar *buildMenuBar1(QWidget *parent)
     return buildBar("MenuBar1",
                     {
                         {"FileMenu", "&File",
-                         {{"FilePrintHelp", "Print Help", "Ctrl+P", Kind::Ordinary},
+                         {{"FileCustomers", "&Customers Come", nullptr, Kind::Check},
+                          {"FileCustomerLevel", "Customer &Level", nullptr, Kind::Submenu,
+                           {{"CustomerLevel1", "Level &1: One Dollar", nullptr, Kind::Choice},
+                            {"CustomerLevel2", "Level &2: Five Dollars", nullptr, Kind::Choice},
+                            {"CustomerLevel3", "Level &3: Big Orders and Sales", nullptr, Kind::Choice}}},
+                          {"FileSeparator1", "-", nullptr, Kind::Separator},
+                          {"FilePrintHelp", "Print Help", "Ctrl+P", Kind::Ordinary},
                           {"FileQuit", "Quit", "Ctrl+Q", Kind::Quit}}},
                         {"EditMenu", "&Edit",
                          {{"EditUndo", "&Undo", "Ctrl+Z", Kind::Edit},

@@ -1,6 +1,6 @@
 #pragma once
-// The forty voice clips. Each is the WAV file "<name>.wav" in the program's
-// Resources folder.
+// The voice clips: the forty of the counter, then the customers' own. Each is
+// the WAV file "<name>.wav" in the program's Resources folder.
 #include <QString>
 #include <array>
 
@@ -14,10 +14,15 @@ enum class Clip {
     SndEighty, SndNinety, SndHundred, SndDollars, SndCents, SndPlease, SndOK, SndFries,
     SndAnythingElse, SndIsThatAll, SndEverything, SndWhatElse, SndOrder,
     PerfectThankYouVeryMuch, YourChangeIs,
+    // The customers' words: numbers and amounts come from the clips above.
+    SndIdLike, SndAnd, SndHeres, SndOneDollar, SndThatsRight, SndLetsCountAgain, SndNotWhatIOrdered,
+    SndBurger, SndBurgers, SndSoda, SndSodas, SndShake, SndShakes, SndSplit, SndSplits,
+    SndCookie, SndCookies, SndToy, SndToys, SndSurprise, SndSurprises,
 };
 // clang-format on
 
-inline constexpr int clipCount = 40;
+inline constexpr int counterClipCount = 40;
+inline constexpr int clipCount = 61;
 
 struct ClipInfo {
     Clip clip;
@@ -66,6 +71,27 @@ inline constexpr std::array<ClipInfo, clipCount> clipTable{{
     {Clip::SndOrder, "SndOrder", "order"},
     {Clip::PerfectThankYouVeryMuch, "PerfectThankYouVeryMuch", "perfect, thank you very much"},
     {Clip::YourChangeIs, "YourChangeIs", "your change is"},
+    {Clip::SndIdLike, "SndIdLike", "i'd like"},
+    {Clip::SndAnd, "SndAnd", "and"},
+    {Clip::SndHeres, "SndHeres", "here's"},
+    {Clip::SndOneDollar, "SndOneDollar", "one dollar"},
+    {Clip::SndThatsRight, "SndThatsRight", "that's right, thank you"},
+    {Clip::SndLetsCountAgain, "SndLetsCountAgain", "let's count again"},
+    {Clip::SndNotWhatIOrdered, "SndNotWhatIOrdered", "that's not what i ordered"},
+    {Clip::SndBurger, "SndBurger", "burger"},
+    {Clip::SndBurgers, "SndBurgers", "burgers"},
+    {Clip::SndSoda, "SndSoda", "soda"},
+    {Clip::SndSodas, "SndSodas", "sodas"},
+    {Clip::SndShake, "SndShake", "milkshake"},
+    {Clip::SndShakes, "SndShakes", "shakes"},
+    {Clip::SndSplit, "SndSplit", "split"},
+    {Clip::SndSplits, "SndSplits", "splits"},
+    {Clip::SndCookie, "SndCookie", "cookie"},
+    {Clip::SndCookies, "SndCookies", "cookies"},
+    {Clip::SndToy, "SndToy", "toy car"},
+    {Clip::SndToys, "SndToys", "toys"},
+    {Clip::SndSurprise, "SndSurprise", "surprise"},
+    {Clip::SndSurprises, "SndSurprises", "surprises"},
 }};
 
 inline QString clipName(Clip clip)

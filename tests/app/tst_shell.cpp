@@ -16,26 +16,34 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// "item caption [name] shortcut; …", a submenu's items in braces after it.
+QString describeItems(QMenu *menu)
+{
+    QStringList items;
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator()) {
+            items << QStringLiteral("- [%1]").arg(a->objectName());
+            continue;
+        }
+        QString item = QStringLiteral("%1 [%2]").arg(a->text(), a->objectName());
+        if (!a->shortcut().isEmpty())
+            item += u' ' + a->shortcut().toString();
+        if (a->isCheckable())
+            item += QStringLiteral(" (check)");
+        if (a->menu())
+            item += QStringLiteral(" {%1}").arg(describeItems(a->menu()));
+        items << item;
+    }
+    return items.join(QStringLiteral("; "));
+}
+
 // "Menu caption [name]: item caption [name] shortcut; …" one menu a line.
 QString describe(QMenuBar *bar)
 {
     QStringList lines;
     for (QAction *menuAction : bar->actions()) {
         QMenu *menu = menuAction->menu();
-        QStringList items;
-        for (QAction *a : menu->actions()) {
-            if (a->isSeparator()) {
-                items << QStringLiteral("- [%1]").arg(a->objectName());
-                continue;
-            }
-            QString item = QStringLiteral("%1 [%2]").arg(a->text(), a->objectName());
-            if (!a->shortcut().isEmpty())
-                item += u' ' + a->shortcut().toString();
-            if (a->isCheckable())
-                item += QStringLiteral(" (check)");
-            items << item;
-        }
-        lines << QStringLiteral("%1 [%2]: %3").arg(menu->title(), menu->objectName(), items.join(QStringLiteral("; ")));
+        lines << QStringLiteral("%1 [%2]: %3").arg(menu->title(), menu->objectName(), describeItems(menu));
     }
     return lines.join(u'\n');
 }
@@ -73,15 +81,18 @@ private Q_SLOTS:
     {
         std::unique_ptr<QMenuBar> bar1(menus::buildMenuBar1());
         QCOMPARE(bar1->objectName(), QStringLiteral("MenuBar1"));
-        QCOMPARE(
-            describe(bar1.get()),
-            QStringLiteral("&File [FileMenu]: Print Help [FilePrintHelp] Ctrl+P; Quit [FileQuit] Ctrl+Q\n"
-                           "&Edit [EditMenu]: &Undo [EditUndo] Ctrl+Z; - [UntitledMenu0]; Cu&t [EditCut] Ctrl+X; "
-                           "&Copy [EditCopy] Ctrl+C; &Paste [EditPaste] Ctrl+V; Clear [EditClear]\n"
-                           "Sound [SoundMenu]: Sound On [SoundSoundOn] (check); Sound Off [SoundSoundOff] (check)\n"
-                           "Prices [PricesMenu]: Show Prices [PricesShow]\n"
-                           "Check for Update [CheckforUpdateMenu]: Check Now [CheckforUpdateCheckNow]\n"
-                           "ZUP Help [HelpMenu]: Show Help [HelpShow]; About... [AppleAbout]"));
+        QCOMPARE(describe(bar1.get()),
+                 QStringLiteral(
+                     "&File [FileMenu]: &Customers Come [FileCustomers] (check); Customer &Level [FileCustomerLevel] "
+                     "{Level &1: One Dollar [CustomerLevel1] (check); Level &2: Five Dollars [CustomerLevel2] "
+                     "(check); Level &3: Big Orders and Sales [CustomerLevel3] (check)}; - [FileSeparator1]; "
+                     "Print Help [FilePrintHelp] Ctrl+P; Quit [FileQuit] Ctrl+Q\n"
+                     "&Edit [EditMenu]: &Undo [EditUndo] Ctrl+Z; - [UntitledMenu0]; Cu&t [EditCut] Ctrl+X; "
+                     "&Copy [EditCopy] Ctrl+C; &Paste [EditPaste] Ctrl+V; Clear [EditClear]\n"
+                     "Sound [SoundMenu]: Sound On [SoundSoundOn] (check); Sound Off [SoundSoundOff] (check)\n"
+                     "Prices [PricesMenu]: Show Prices [PricesShow]\n"
+                     "Check for Update [CheckforUpdateMenu]: Check Now [CheckforUpdateCheckNow]\n"
+                     "ZUP Help [HelpMenu]: Show Help [HelpShow]; About... [AppleAbout]"));
         std::unique_ptr<QMenuBar> bar2(menus::buildMenuBar2());
         QCOMPARE(bar2->objectName(), QStringLiteral("MenuBar2"));
         QCOMPARE(describe(bar2.get()),

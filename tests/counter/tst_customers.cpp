@@ -1,0 +1,396 @@
+// Customers at the real counter: a customer orders, the child rings it up,
+// the customer pays, the child counts the change back and the game checks it.
+// With customers off the counter is as it always was.
+#include "counter/customer.h"
+#include "counter/tables.h"
+#include "counterfixture.h"
+#include "shop/customer.h"
+#include "shop/customerfile.h"
+#include "shop/rules.h"
+#include "support/testmain.h"
+#include "ui/menus.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QMenuBar>
+
+using namespace fixture;
+using namespace Qt::StringLiterals;
+using counter::CustomerDesk;
+
+namespace {
+
+std::array<QString, 8> defaultPrices()
+{
+    std::array<QString, 8> p;
+    for (const auto &info : shop::items)
+        p[static_cast<std::size_t>(info.number - 1)] = QString::fromLatin1(info.defaultPrice);
+    return p;
+}
+
+// The first seed from `from` on whose first customer is (or is not) on a sale day.
+quint64 seedWithSale(bool sale, quint64 from = 1)
+{
+    for (quint64 seed = from;; ++seed) {
+        shop::Dice dice(seed);
+        if (shop::nextCustomer(3, defaultPrices(), false, dice).sale == sale)
+            return seed;
+    }
+}
+
+CustomerDesk *desk()
+{
+    return GUI::instance()->customers;
+}
+
+QAction *menuItem(const char *name)
+{
+    return menus::findItem(GUI::instance()->menuBar(), QString::fromLatin1(name));
+}
+
+bool chooseMenuItem(const char *name)
+{
+    QAction *item = menuItem(name);
+    if (!item)
+        return false;
+    item->trigger();
+    return true;
+}
+
+QString canvasFor(qint32 cents)
+{
+    for (int n = 9; n <= 15; ++n)
+        if (counter::moneyButton(n).cents == cents)
+            return u"Canvas%1"_s.arg(n);
+    return {};
+}
+
+// Presses the money buttons for each piece.
+bool countBack(const std::vector<qint32> &pieces)
+{
+    for (qint32 piece : pieces)
+        if (!press(canvasFor(piece)))
+            return false;
+    return true;
+}
+
+// The right change in other pieces than the fewest: every $5 as five $1
+// bills and the first $1 as four quarters.
+std::vector<qint32> otherPieces(qint32 change)
+{
+    std::vector<qint32> pieces;
+    bool brokeADollar = false;
+    for (qint32 p : shop::fewestPieces(change)) {
+        if (p == 500)
+            pieces.insert(pieces.end(), 5, 100);
+        else if (p == 100 && !brokeADollar)
+            pieces.insert(pieces.end(), 4, 25), brokeADollar = true;
+        else
+            pieces.push_back(p);
+    }
+    return pieces;
+}
+
+bool ringUp(const shop::CustomerOrder &order)
+{
+    for (int n = 1; n <= 8; ++n)
+        for (qint32 k = 0; k < order.quantities[static_cast<std::size_t>(n - 1)]; ++k)
+            if (!press(u"BevelButton%1"_s.arg(n)))
+                return false;
+    return press(u"BevelButton9");
+}
+
+QString ticketText(const char *label)
+{
+    QWidget *ticket = desk()->ticket();
+    auto *l = ticket ? ticket->findChild<QLabel *>(QString::fromLatin1(label)) : nullptr;
+    return l ? l->text() : u"<missing>"_s;
+}
+
+} // namespace
+
+class TestCustomers : public QObject
+{
+    Q_OBJECT
+    voice::RecordingPlayer rec;
+
+    void startWith(const QByteArray &customersFile, const QByteArray &prefsFile = {})
+    {
+        QFile::remove(prefModule::customersFilePath());
+        if (!customersFile.isEmpty()) {
+            QDir().mkpath(prefModule::prefsFolder());
+            QFile f(prefModule::customersFilePath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(customersFile);
+        }
+        startGame(prefsFile);
+        rec.heard.clear();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { voice::setPlayer(&rec); }
+    void cleanupTestCase() { voice::setPlayer(nullptr); }
+    void cleanup()
+    {
+        closeGame();
+        QFile::remove(prefModule::customersFilePath());
+    }
+
+    void offByDefault()
+    {
+        startWith({});
+        QVERIFY(menuItem("FileCustomers") && !menuItem("FileCustomers")->isChecked());
+        QVERIFY(menuItem("CustomerLevel1") && menuItem("CustomerLevel1")->isChecked());
+        QVERIFY(!menuItem("CustomerLevel2")->isChecked() && !menuItem("CustomerLevel3")->isChecked());
+        QCOMPARE(desk()->stage(), CustomerDesk::Stage::Away);
+        QVERIFY(!desk()->ticket());
+        // The money buttons and OK do what they always did.
+        QVERIFY(pressAll({u"BevelButton1", u"BevelButton9"}));
+        QVERIFY(pay({u"$1"}));
+        QCOMPARE(text("AmtPaid"), u"$1.00"_s);
+        QVERIFY(press(u"OK"));
+        QCOMPARE(text("Change"), u"$0.84"_s);
+        GUI::instance()->savePreferences();
+        QVERIFY(!QFile::exists(prefModule::customersFilePath()));
+        QCOMPARE(readFile(prefModule::prefsFilePath()).count(u'\n'), 11);
+    }
+
+    void servedAtEveryLevel_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<quint64>("seed");
+        QTest::addColumn<int>("misses"); // wrong counts before the right one (2: shown)
+        QTest::addColumn<bool>("sound");
+        for (int level = shop::firstLevel; level <= shop::lastLevel; ++level) {
+            const QByteArray l = "level " + QByteArray::number(level);
+            QTest::newRow((l + ", right first time").constData()) << level << quint64(level) << 0 << true;
+            QTest::newRow((l + ", right the second time").constData()) << level << quint64(10 + level) << 1 << true;
+            QTest::newRow((l + ", wrong twice").constData()) << level << quint64(20 + level) << 2 << true;
+        }
+        QTest::newRow("level 3, a sale day") << 3 << seedWithSale(true) << 0 << true;
+        QTest::newRow("level 3, a plain day, the sale was on") << 3 << seedWithSale(false) << 0 << true;
+        QTest::newRow("sound off") << 2 << quint64(5) << 1 << false;
+    }
+
+    void servedAtEveryLevel()
+    {
+        QFETCH(int, level);
+        QFETCH(quint64, seed);
+        QFETCH(int, misses);
+        QFETCH(bool, sound);
+        const QByteArray prefs =
+            "#Window1Position 70,10\n#Item1 15\n#Item2 10\n#Item3 5\n#Item4 15\n#Item5 25\n"
+            "#Item6 5\n#Item7 10\n#Item8 10\n#SoundFlag "
+            + QByteArray(sound ? "SoundOn" : "SoundOff") + "\n#SaleFlag "
+            + QByteArray(QTest::currentDataTag() == "level 3, a plain day, the sale was on"_ba ? "SaleOn" : "SaleOff")
+            + "\n";
+        startWith("#Customers Off\n#CustomerLevel " + QByteArray::number(level) + "\n#Seed " + QByteArray::number(seed)
+                      + "\n",
+                  prefs);
+        QVERIFY(chooseMenuItem("FileCustomers"));
+        QVERIFY(menuItem("FileCustomers")->isChecked());
+        QCOMPARE(desk()->stage(), CustomerDesk::Stage::Ordering);
+        const shop::CustomerOrder order = desk()->order();
+        QCOMPARE(order.level, level);
+
+        // The customer steps up to a fresh counter and says the order, which
+        // the ticket shows beside the counter.
+        if (sound) {
+            QVERIFY(rec.heard.size() > 3);
+            QCOMPARE(rec.heard.mid(0, 2), (QStringList{u"SndOrder"_s, u"SndIdLike"_s}));
+            QCOMPARE(rec.heard.last(), u"SndPlease"_s);
+        } else {
+            QVERIFY(rec.heard.isEmpty());
+        }
+        QWidget *ticket = desk()->ticket();
+        QVERIFY(ticket && ticket->isVisible());
+        // Beside the counter, where the screen has room for both.
+        const QRect counterFrame = GUI::instance()->frameGeometry();
+        if (GUI::instance()->screen()->availableGeometry().width() >= counterFrame.width() + ticket->width() + 16)
+            QVERIFY(!ticket->geometry().intersects(counterFrame));
+        QCOMPARE(ticketText("CustomerOrder"), shop::orderLines(order).join(u'\n'));
+        QCOMPARE(checked("RadioButton1"), order.sale);
+        QCOMPARE(ticket->findChild<QLabel *>(u"CustomerSale"_s)->isVisibleTo(ticket), order.sale);
+        QCOMPARE(text("AmtPaid"), u"$0.00"_s);
+
+        // Rung up and totalled: the customer pays, and says so.
+        rec.heard.clear();
+        QVERIFY(ringUp(order));
+        QCOMPARE(text("EditField1"), shop::moneyText(order.total / 100.0));
+        QCOMPARE(desk()->stage(), CustomerDesk::Stage::Counting);
+        QCOMPARE(text("AmtPaid"), shop::moneyText(order.cash / 100.0));
+        QVERIFY(okEnabled());
+        if (sound) {
+            // The total, then the customer: "here's one dollar" for the one
+            // bill of level 1, else the amount ("here's five dollars").
+            const QStringList paying = rec.heard.mid(rec.heard.indexOf(u"SndHeres"_s));
+            if (order.cash == 100)
+                QCOMPARE(paying, (QStringList{u"SndHeres"_s, u"SndOneDollar"_s}));
+            else
+                QVERIFY2(paying.size() > 2 && paying.last() == u"SndDollars"_s, qPrintable(paying.join(u' ')));
+        }
+
+        const qint32 change = order.change();
+        for (int miss = 0; miss < misses; ++miss) {
+            rec.heard.clear();
+            std::vector<qint32> wrong = shop::fewestPieces(change);
+            wrong.push_back(1); // a penny too many
+            QVERIFY(countBack(wrong));
+            QCOMPARE(text("Change"), shop::moneyText((change + 1) / 100.0));
+            QVERIFY(press(u"OK"));
+            if (miss == 0) {
+                QCOMPARE(desk()->stage(), CustomerDesk::Stage::Counting);
+                QCOMPARE(text("Change"), u"$0.00"_s); // counted afresh
+                if (sound)
+                    QCOMPARE(rec.heard, QStringList{u"SndLetsCountAgain"_s});
+            }
+        }
+        if (misses < 2) {
+            rec.heard.clear();
+            QVERIFY(countBack(otherPieces(change)));
+            QCOMPARE(text("Change"), shop::moneyText(change / 100.0));
+            QVERIFY(ticketText("CustomerCounted").endsWith(shop::moneyText(change / 100.0)));
+            QVERIFY(press(u"OK"));
+            if (sound)
+                QCOMPARE(rec.heard, QStringList{u"SndThatsRight"_s});
+        } else {
+            // The second miss: the right change is shown and said.
+            QCOMPARE(text("Change"), shop::moneyText(change / 100.0));
+            QVERIFY(ticketText("CustomerCounted").contains(shop::piecesText(shop::fewestPieces(change))));
+            if (sound) {
+                QCOMPARE(rec.heard.first(), change ? u"YourChangeIs"_s : u"PerfectThankYouVeryMuch"_s);
+                QVERIFY(!rec.heard.contains(u"SndPlease"_s));
+            }
+        }
+        QCOMPARE(desk()->stage(), CustomerDesk::Stage::Served);
+        QVERIFY(prefModule::PleaseFlag);
+        const prefModule::CustomerSettings saved = prefModule::loadCustomers();
+        QCOMPARE(saved.tally.served, 1);
+        QCOMPARE(saved.tally.rightFirstTime, misses == 0 ? 1 : 0);
+        QCOMPARE(ticketText("CustomerTally"), u"Served right the first time: %1 of 1"_s.arg(misses == 0 ? 1 : 0));
+        // Once served, more money and OK change nothing.
+        QVERIFY(pay({u"$1"}) && press(u"OK"));
+        QCOMPARE(prefModule::loadCustomers().tally, saved.tally);
+
+        // Next Order: a new customer.
+        rec.heard.clear();
+        QVERIFY(press(u"BevelButton11"));
+        QCOMPARE(desk()->stage(), CustomerDesk::Stage::Ordering);
+        QCOMPARE(text("AmtPaid"), u"$0.00"_s);
+        QCOMPARE(ticketText("CustomerTitle").left(10), u"Customer 2"_s);
+    }
+
+    void wrongOrderIsNotPaid()
+    {
+        startWith("#Customers On\n#CustomerLevel 2\n#Seed 3\n");
+        QCOMPARE(desk()->stage(), CustomerDesk::Stage::Ordering);
+        QVERIFY(rec.heard.isEmpty()); // nothing is said at start-up, customers or not
+        shop::CustomerOrder order = desk()->order();
+        // One item short.
+        for (auto &q : order.quantities)
+            if (q > 0) {
+                --q;
+                break;
+            }
+        QVERIFY(ringUp(order));
+        QCOMPARE(rec.heard.last(), u"SndNotWhatIOrdered"_s);
+        QCOMPARE(desk()->stage(), CustomerDesk::Stage::Ordering);
+        QCOMPARE(text("AmtPaid"), u"$0.00"_s);
+        // The money buttons count nothing before the customer has paid.
+        QVERIFY(pay({u"$5"}));
+        QCOMPARE(text("AmtPaid"), u"$0.00"_s);
+        QCOMPARE(text("Change"), u"$0.00"_s);
+        // Rung up right after all, the customer pays.
+        QVERIFY(pressAll({u"BevelButton11"}));
+        QVERIFY(ringUp(desk()->order()));
+        QCOMPARE(desk()->stage(), CustomerDesk::Stage::Counting);
+        // An item pressed after paying: ring it up again, the cash stays.
+        QVERIFY(pay({u"$.25"}));
+        QVERIFY(press(u"BevelButton3"));
+        QCOMPARE(desk()->stage(), CustomerDesk::Stage::Ordering);
+        QCOMPARE(desk()->count().counted(), 0);
+        QVERIFY(press(u"Canvas3"));
+        QVERIFY(press(u"BevelButton9"));
+        QCOMPARE(desk()->stage(), CustomerDesk::Stage::Counting);
+        QCOMPARE(text("AmtPaid"), shop::moneyText(desk()->order().cash / 100.0));
+    }
+
+    void playedWithTheKeyboard()
+    {
+        GUI *gui = nullptr;
+        startWith("#Customers On\n#CustomerLevel 1\n#Seed 9\n");
+        gui = GUI::instance();
+        gui->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(gui));
+        // The first customer's ticket comes up once the counter is on screen.
+        QTRY_VERIFY(desk()->ticket() && desk()->ticket()->isVisible());
+        const shop::CustomerOrder order = desk()->order();
+        QTest::keyClick(gui, Qt::Key_A); // say it again
+        QVERIFY(!rec.heard.isEmpty());
+        QCOMPARE(rec.heard.first(), u"SndIdLike"_s);
+        for (int n = 1; n <= 8; ++n)
+            for (qint32 k = 0; k < order.quantities[static_cast<std::size_t>(n - 1)]; ++k)
+                QTest::keyClick(gui, Qt::Key(Qt::Key_0 + n));
+        QTest::keyClick(gui, Qt::Key_T);
+        QCOMPARE(desk()->stage(), CustomerDesk::Stage::Counting);
+        auto keyFor = [](qint32 cents) {
+            for (int n = 9; n <= 15; ++n)
+                if (counter::moneyButton(n).cents == cents)
+                    return Qt::Key(counter::moneyButton(n).key);
+            return Qt::Key_unknown;
+        };
+        // A wrong count, cleared with C and counted again.
+        QTest::keyClick(gui, keyFor(50));
+        QTest::keyClick(gui, Qt::Key_C);
+        QCOMPARE(text("Change"), u"$0.00"_s);
+        for (qint32 piece : shop::fewestPieces(order.change()))
+            QTest::keyClick(gui, keyFor(piece));
+        QTest::keyClick(gui, Qt::Key_O);
+        QCOMPARE(desk()->stage(), CustomerDesk::Stage::Served);
+        QCOMPARE(desk()->remembered().tally.rightFirstTime, 1);
+        QTest::keyClick(gui, Qt::Key_N);
+        QCOMPARE(desk()->stage(), CustomerDesk::Stage::Ordering);
+    }
+
+    void switchedOffAndOn()
+    {
+        startWith({});
+        QVERIFY(chooseMenuItem("CustomerLevel3"));
+        QVERIFY(menuItem("CustomerLevel3")->isChecked() && !menuItem("CustomerLevel1")->isChecked());
+        QCOMPARE(desk()->stage(), CustomerDesk::Stage::Away); // a level alone brings nobody
+        QVERIFY(chooseMenuItem("FileCustomers"));
+        QCOMPARE(desk()->order().level, 3);
+        QVERIFY(chooseMenuItem("CustomerLevel2"));
+        QCOMPARE(desk()->order().level, 2);
+        QCOMPARE(prefModule::loadCustomers().level, 2);
+        QVERIFY(prefModule::loadCustomers().on);
+
+        QVERIFY(chooseMenuItem("FileCustomers"));
+        QVERIFY(!menuItem("FileCustomers")->isChecked());
+        QCOMPARE(desk()->stage(), CustomerDesk::Stage::Away);
+        QVERIFY(!desk()->ticket()->isVisible());
+        QVERIFY(!prefModule::loadCustomers().on);
+        // The counter is the sandbox again.
+        QVERIFY(pay({u"$5"}));
+        QCOMPARE(text("AmtPaid"), u"$5.00"_s);
+    }
+
+    void ticketCanBeSaid()
+    {
+        startWith("#Customers On\n#Seed 1\n");
+        QWidget *ticket = desk()->ticket();
+        QVERIFY(ticket);
+        for (QWidget *w : ticket->findChildren<QWidget *>()) {
+            auto *label = qobject_cast<QLabel *>(w);
+            if (!w->isVisibleTo(ticket) || (label && label->text().isEmpty()))
+                continue;
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+            QVERIFY(iface);
+            QVERIFY2(!iface->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(w->objectName()));
+            QVERIFY2(w->focusPolicy() & Qt::TabFocus, qPrintable(w->objectName()));
+        }
+    }
+};
+
+ZINGAROO_TEST_MAIN(TestCustomers)
+#include "tst_customers.moc"

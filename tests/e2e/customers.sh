@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Serves two customers on the real program with the keyboard alone: a private
+# X display, real keys, the voice listened to on the test sound server's null
+# sink. The first customer gets a wrong count, then the right one; the second
+# the right one at once. The tally the game keeps in its customers' file says
+# how the game judged them.
+# Usage: customers.sh PATH/TO/zingaroo PATH/TO/customer_plan   (exit 77: skipped)
+set -euo pipefail
+program=$(readlink -f "$1")
+plan_tool=$(readlink -f "$2")
+for tool in Xvfb xdotool xdpyinfo sox parec; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+if [[ -z "${ZINGAROO_TEST_SINK:-}" ]] || ! pactl info >/dev/null 2>&1; then
+  echo "SKIP: no test sound server (run through the README's test command)"
+  exit 77
+fi
+
+source "$(dirname "$0")/../../tools/services.sh"
+work=$(mktemp -d)
+pids=()
+app_pid=""
+cleanup() {
+  [[ -n "$app_pid" ]] && kill -9 "$app_pid" 2>/dev/null || true
+  stop_started
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+start_private_display "$work/xvfb.log" || fail "Xvfb did not start"
+
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=xcb
+unset DBUS_SESSION_BUS_ADDRESS
+mkdir -p "$XDG_CONFIG_HOME"
+customers="$XDG_CONFIG_HOME/zingaroo-customers.txt"
+printf '#Customers On\n#CustomerLevel 1\n#Seed 7\n' >"$customers"
+mapfile -t plan < <("$plan_tool" 1 7 2)
+
+"$program" >"$work/app.log" 2>&1 &
+app_pid=$!
+wid=""
+for _ in $(seq 100); do
+  wid=$(xdotool search --onlyvisible --name '^GUI$' 2>/dev/null | head -n 1) && [[ -n "$wid" ]] && break
+  sleep 0.1
+done
+[[ -n "$wid" ]] || { sed 's/^/  program: /' "$work/app.log"; fail "the counter window did not appear"; }
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name '^Order Ticket$' >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdotool search --onlyvisible --name '^Order Ticket$' >/dev/null 2>&1 || fail "no order ticket beside the counter"
+ticket=$(xdotool search --onlyvisible --name '^Order Ticket$' | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$wid" | sed 's/^/G_/')"
+eval "$(xdotool getwindowgeometry --shell "$ticket" | sed 's/^/T_/')"
+((T_X >= G_X + G_WIDTH || T_X + T_WIDTH <= G_X)) ||
+  fail "the ticket (${T_X},${T_Y} ${T_WIDTH}x${T_HEIGHT}) covers the counter (${G_X},${G_Y} ${G_WIDTH}x${G_HEIGHT})"
+echo "  the order ticket is up beside the counter, at ${T_X},${T_Y}"
+sleep 3 # the null sink settles
+
+keys() { # presses each character as a key on the counter window
+  local s=$1 i
+  for ((i = 0; i < ${#s}; i++)); do
+    xdotool windowfocus --sync "$wid" key "${s:i:1}"
+  done
+}
+
+# Presses the keys and reports whether the voice spoke within the next
+# three seconds after the last of them.
+heard_after() {
+  local raw="$work/rec.raw"
+  parec -d "$ZINGAROO_TEST_SINK.monitor" --format=s16le --rate=16000 --channels=1 --latency-msec=10 >"$raw" &
+  local rec=$!
+  sleep 0.3
+  keys "$1"
+  sleep 3
+  kill "$rec"; wait "$rec" 2>/dev/null || true
+  local peak
+  peak=$(sox -t raw -r 16000 -e signed -b 16 -c 1 "$raw" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
+  awk -v p="${peak:-0}" 'BEGIN { exit !(p > 0.02) }'
+}
+
+expect() { # expect NAME KEYS: the voice must be heard
+  if heard_after "$2"; then echo "  $1: voice heard"; else fail "$1: nothing was said"; fi
+}
+
+read -r ring1 change1 <<<"${plan[0]}"
+read -r ring2 change2 <<<"${plan[1]}"
+[[ "$change1" == - ]] && change1=""
+[[ "$change2" == - ]] && change2=""
+echo "First customer: rings up '$ring1', change '$change1'"
+expect "the order said again (A)" a
+keys "$ring1"
+expect "Total: the total, and the customer pays" t
+expect "a penny too many: let's count again" "${change1}po"
+expect "the right change: that's right" "${change1}o"
+echo "Second customer: rings up '$ring2', change '$change2'"
+expect "Next Order: a new customer orders" n
+keys "$ring2"
+expect "Total" t
+expect "right the first time" "${change2}o"
+
+xdotool windowfocus --sync "$wid" key ctrl+q
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
+app_pid=""
+grep -qx "#Served 2" "$customers" || fail "tally: $(tr '\n' ' ' <"$customers")"
+grep -qx "#RightFirstTime 1" "$customers" || fail "tally: $(tr '\n' ' ' <"$customers")"
+[[ $(wc -l <"$XDG_CONFIG_HOME/zingaroo2a.txt") -eq 11 ]] || fail "the preferences file does not hold eleven lines"
+echo "  tally kept: $(tr '\n' ' ' <"$customers")"
+echo "PASS: two customers served end to end"

@@ -1,0 +1,307 @@
+// Customers on their own: what each level orders and pays, the seed that
+// replays a run, and the check of the change counted back.
+#include "shop/customer.h"
+#include "shop/order.h"
+#include "shop/rules.h"
+
+#include <QtTest>
+
+using namespace shop;
+using namespace Qt::StringLiterals;
+using Prices = std::array<QString, 8>;
+using Pieces = std::vector<qint32>;
+
+Q_DECLARE_METATYPE(Prices)
+Q_DECLARE_METATYPE(Pieces)
+
+namespace {
+
+Prices defaultPrices()
+{
+    Prices p;
+    for (const auto &info : items)
+        p[static_cast<std::size_t>(info.number - 1)] = QString::fromLatin1(info.defaultPrice);
+    return p;
+}
+
+Prices allAt(const QString &price)
+{
+    Prices p;
+    p.fill(price);
+    return p;
+}
+
+// What the counter shows after the order is rung up at the prices of the day
+// and totalled, computed the counter's way, item press by item press.
+qint32 ringUp(const CustomerOrder &order, const Prices &regular)
+{
+    qint32 subtotal = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        for (qint32 k = 0; k < order.quantities[i]; ++k)
+            subtotal = addItem(subtotal, order.sale ? salePrice(regular[i]) : regular[i]);
+    return totalWithTax(subtotal);
+}
+
+qint32 sumOf(const Pieces &pieces)
+{
+    qint32 s = 0;
+    for (qint32 p : pieces)
+        s += p;
+    return s;
+}
+
+} // namespace
+
+class TestCustomer : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void everyCustomerFitsTheLevel_data();
+    void everyCustomerFitsTheLevel();
+    void boundaries_data();
+    void boundaries();
+    void sameSeedSameRun();
+    void levelThreeHasSaleDaysAndPlainDays();
+    void checkingTheChange_data();
+    void checkingTheChange();
+    void readingMoneyAndOrders();
+};
+
+void TestCustomer::everyCustomerFitsTheLevel_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<Prices>("prices");
+    QTest::addColumn<bool>("saleOn");
+    for (int level = firstLevel; level <= lastLevel; ++level) {
+        const QByteArray l = "level " + QByteArray::number(level);
+        QTest::newRow((l + ", default prices").constData()) << level << defaultPrices() << false;
+        QTest::newRow((l + ", sale on").constData()) << level << defaultPrices() << true;
+        // Two, three or four items at $2.38 make $5.00, $7.50 and $10.00 with
+        // tax: exactly a bill, and just past one.
+        if (level > 1)
+            QTest::newRow((l + ", totals on a bill").constData()) << level << allAt(u"238"_s) << false;
+        QTest::newRow((l + ", prices near a dollar").constData())
+            << level << Prices{u"45"_s, u"49"_s, u"90"_s, u"3"_s, u"60"_s, u"1"_s, u"99"_s, u"47"_s} << false;
+        // A $1 bill pays none of these: level 1 falls back to bills (see boundaries).
+        if (level > 1)
+            QTest::newRow((l + ", dollar prices, some not for sale").constData())
+                << level << Prices{u"350"_s, u"0"_s, u"125"_s, u"-5"_s, u"abc"_s, u"475"_s, u"199"_s, u"1000"_s}
+                << false;
+    }
+}
+
+// Many seeds per row: whatever the dice say, the customer keeps the level's
+// promises, and the total is the one the child will ring up.
+void TestCustomer::everyCustomerFitsTheLevel()
+{
+    QFETCH(int, level);
+    QFETCH(Prices, prices);
+    QFETCH(bool, saleOn);
+    for (quint64 seed = 0; seed < 400; ++seed) {
+        Dice dice(seed);
+        const CustomerOrder order = nextCustomer(level, prices, saleOn, dice);
+        const QString where =
+            u"seed %1: %2 items, total %3, cash %4"_s.arg(seed).arg(order.itemCount()).arg(order.total).arg(order.cash);
+        QCOMPARE(order.level, level);
+        QVERIFY2(order.total == ringUp(order, prices), qPrintable(where));
+        QVERIFY2(order.total > 0, qPrintable(where));
+        QVERIFY2(order.cash == sumOf(order.cashPieces), qPrintable(where));
+        QVERIFY2(order.change() >= 0 && order.change() == order.cash - order.total, qPrintable(where));
+        QVERIFY2(std::is_sorted(order.cashPieces.rbegin(), order.cashPieces.rend()), qPrintable(where));
+        for (std::size_t i = 0; i < 8; ++i)
+            QVERIFY2(order.quantities[i] == 0 || wholePart(textValue(prices[i])) > 0, qPrintable(where));
+        switch (level) {
+        case 1:
+            QVERIFY2(order.itemCount() >= 1 && order.itemCount() <= 2, qPrintable(where));
+            QVERIFY2(order.cashPieces == Pieces{100}, qPrintable(where));
+            QVERIFY2(order.change() >= 1 && order.change() <= 99, qPrintable(where));
+            QCOMPARE(order.sale, saleOn);
+            break;
+        case 2: {
+            QVERIFY2(order.itemCount() >= 1 && order.itemCount() <= 4, qPrintable(where));
+            QVERIFY2(order.cash >= 500, qPrintable(where));
+            // One bill, the smallest that pays; past $20 as many $20 bills as it takes.
+            const qint32 bill = order.cashPieces.front();
+            if (order.total <= 2000)
+                QVERIFY2(
+                    order.cashPieces.size() == 1
+                        && (bill == 500 || (bill == 1000 && order.total > 500) || (bill == 2000 && order.total > 1000)),
+                    qPrintable(where));
+            else
+                QVERIFY2(bill == 2000 && order.cash - 2000 < order.total, qPrintable(where));
+            QCOMPARE(order.sale, saleOn);
+            break;
+        }
+        default:
+            QVERIFY2(order.itemCount() >= 4 && order.itemCount() <= 8, qPrintable(where));
+            QVERIFY2(order.change() >= 100, qPrintable(where));
+            break;
+        }
+    }
+}
+
+void TestCustomer::boundaries_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<Prices>("prices");
+    QTest::addColumn<int>("items");   // -1: any
+    QTest::addColumn<int>("total");   // -1: any
+    QTest::addColumn<Pieces>("cash"); // empty: any
+
+    // 94 cents and tax make 99: one item still fits a $1 bill, two never do.
+    QTest::newRow("level 1, 99 cents with tax") << 1 << allAt(u"94"_s) << 1 << 99 << Pieces{100};
+    // 95 cents make exactly $1.00: no change to count back from a $1 bill,
+    // so the customer brings a $5 bill.
+    QTest::newRow("level 1, a dollar with tax") << 1 << allAt(u"95"_s) << 1 << 100 << Pieces{500};
+    // A Burger alone makes $1.00 with tax; the customer orders something else.
+    QTest::newRow("level 1, one item makes a dollar")
+        << 1 << Prices{u"95"_s, u"47"_s, u"47"_s, u"47"_s, u"47"_s, u"47"_s, u"47"_s, u"47"_s} << -1 << -1
+        << Pieces{100};
+    QTest::newRow("level 1, too dear for $5") << 1 << allAt(u"900"_s) << 1 << 945 << Pieces{2000};
+    QTest::newRow("level 2, past $20") << 2 << allAt(u"2500"_s) << -1 << -1 << Pieces{};
+    // Level 3 wants a dollar back at least: $19.00 from a $20 is the last
+    // total one bill pays.
+    QTest::newRow("level 3, past $19 needs two $20s") << 3 << allAt(u"500"_s) << -1 << -1 << Pieces{};
+    QTest::newRow("nothing for sale") << 2 << allAt(u"0"_s) << 0 << 0 << Pieces{};
+    QTest::newRow("level below 1 is level 1") << 0 << allAt(u"94"_s) << 1 << 99 << Pieces{100};
+}
+
+void TestCustomer::boundaries()
+{
+    QFETCH(int, level);
+    QFETCH(Prices, prices);
+    QFETCH(int, items);
+    QFETCH(int, total);
+    QFETCH(Pieces, cash);
+    for (quint64 seed = 0; seed < 50; ++seed) {
+        Dice dice(seed);
+        const CustomerOrder order = nextCustomer(level, prices, false, dice);
+        if (items >= 0)
+            QCOMPARE(order.itemCount(), items);
+        if (total >= 0)
+            QCOMPARE(order.total, total);
+        if (!cash.empty())
+            QCOMPARE(order.cashPieces, cash);
+        if (order.isEmpty()) {
+            QCOMPARE(order.cash, 0);
+            continue;
+        }
+        QVERIFY(order.cash >= order.total);
+        if (order.level == 3)
+            QVERIFY2(order.change() >= 100, qPrintable(u"%1 from %2"_s.arg(order.total).arg(order.cash)));
+        if (order.total > 2000 || (order.level == 3 && order.total > 1900)) {
+            // Only $20 bills, and not one more than needed.
+            QVERIFY(std::all_of(order.cashPieces.begin(), order.cashPieces.end(), [](qint32 p) { return p == 2000; }));
+            QVERIFY(order.cash - 2000 < order.total + (order.level == 3 ? 100 : 0));
+        }
+    }
+}
+
+void TestCustomer::sameSeedSameRun()
+{
+    // The generator is fixed: its first throw from seed 0 is the same on
+    // every platform and library.
+    QCOMPARE(Dice(0).next(), 0xe220a8397b1dcdafULL);
+
+    auto run = [](quint64 seed) {
+        Dice dice(seed);
+        QStringList customers;
+        for (int i = 0; i < 30; ++i) {
+            const CustomerOrder o = nextCustomer(1 + i % 3, defaultPrices(), false, dice);
+            customers << orderLines(o).join(u", "_s) + u" / "_s + piecesText(o.cashPieces)
+                             + (o.sale ? u" sale"_s : u""_s);
+        }
+        return customers;
+    };
+    QCOMPARE(run(42), run(42));
+    QVERIFY(run(42) != run(43));
+}
+
+void TestCustomer::levelThreeHasSaleDaysAndPlainDays()
+{
+    int saleDays = 0;
+    const int days = 300;
+    Dice dice(7);
+    for (int day = 0; day < days; ++day) {
+        const CustomerOrder order = nextCustomer(3, allAt(u"100"_s), false, dice);
+        if (order.sale) {
+            ++saleDays;
+            // 80 cents a piece with the sale on.
+            QCOMPARE(order.subtotal, 80 * order.itemCount());
+        } else {
+            QCOMPARE(order.subtotal, 100 * order.itemCount());
+        }
+    }
+    QVERIFY2(saleDays > days / 6 && saleDays < days / 2, qPrintable(QString::number(saleDays)));
+}
+
+void TestCustomer::checkingTheChange_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<QList<Pieces>>("counts"); // one list of pieces a press of OK
+    QTest::addColumn<QList<int>>("verdicts");  // ChangeCount::Verdict after each
+
+    const int right = int(ChangeCount::Verdict::Right), again = int(ChangeCount::Verdict::CountAgain),
+              shown = int(ChangeCount::Verdict::ShowRight);
+    // The same 37 cents, counted in different coins.
+    QTest::newRow("37: quarter, dime, two pennies") << 37 << QList<Pieces>{{25, 10, 1, 1}} << QList<int>{right};
+    QTest::newRow("37: dimes, nickel, pennies") << 37 << QList<Pieces>{{10, 10, 10, 5, 1, 1}} << QList<int>{right};
+    QTest::newRow("37: pennies only") << 37 << QList<Pieces>{Pieces(37, 1)} << QList<int>{right};
+    QTest::newRow("37: in any order") << 37 << QList<Pieces>{{1, 10, 1, 25}} << QList<int>{right};
+    QTest::newRow("$3.95: bills and coins")
+        << 395 << QList<Pieces>{{100, 100, 100, 50, 25, 10, 10}} << QList<int>{right};
+    QTest::newRow("$3.95: coins only") << 395 << QList<Pieces>{{50, 50, 50, 50, 50, 50, 50, 25, 10, 10}}
+                                       << QList<int>{right};
+    QTest::newRow("$17.37: three $5 bills")
+        << 1737 << QList<Pieces>{{500, 500, 500, 100, 100, 25, 10, 1, 1}} << QList<int>{right};
+    QTest::newRow("nothing back, nothing counted") << 0 << QList<Pieces>{{}} << QList<int>{right};
+    // A cent short, then right on the second count.
+    QTest::newRow("short, then right") << 37 << QList<Pieces>{{25, 10, 1}, {25, 10, 1, 1}} << QList<int>{again, right};
+    // Too much counted twice: the right change is shown.
+    QTest::newRow("too much twice") << 37 << QList<Pieces>{{50}, {25, 25}} << QList<int>{again, shown};
+    QTest::newRow("nothing counted twice") << 5 << QList<Pieces>{{}, {}} << QList<int>{again, shown};
+}
+
+void TestCustomer::checkingTheChange()
+{
+    QFETCH(int, change);
+    QFETCH(QList<Pieces>, counts);
+    QFETCH(QList<int>, verdicts);
+    ChangeCount count;
+    count.start(change);
+    for (qsizetype i = 0; i < counts.size(); ++i) {
+        for (qint32 piece : counts[i])
+            count.add(piece);
+        QCOMPARE(count.counted(), sumOf(counts[i]));
+        QVERIFY(std::is_sorted(count.pieces().rbegin(), count.pieces().rend()));
+        QCOMPARE(int(count.check()), verdicts[i]);
+        // A wrong count is cleared for the next try; a right one stays shown.
+        if (verdicts[i] == int(ChangeCount::Verdict::CountAgain))
+            QCOMPARE(count.counted(), 0);
+        else
+            QCOMPARE(count.counted(), sumOf(counts[i]));
+    }
+    QCOMPARE(count.misses(), int(verdicts.count(int(ChangeCount::Verdict::CountAgain))
+                                 + verdicts.count(int(ChangeCount::Verdict::ShowRight))));
+    // A new customer starts afresh.
+    count.start(1);
+    QCOMPARE(count.misses(), 0);
+    QCOMPARE(count.counted(), 0);
+}
+
+void TestCustomer::readingMoneyAndOrders()
+{
+    QCOMPARE(fewestPieces(1737), (Pieces{500, 500, 500, 100, 100, 25, 10, 1, 1}));
+    QCOMPARE(fewestPieces(99), (Pieces{50, 25, 10, 10, 1, 1, 1, 1}));
+    QCOMPARE(fewestPieces(0), Pieces{});
+    QCOMPARE(piecesText({2000}), u"$20"_s);
+    QCOMPARE(piecesText({500, 100, 100, 25, 1}), u"$5 + 2 \u00d7 $1 + 25\u00a2 + 1\u00a2"_s);
+    CustomerOrder order;
+    order.quantities = {2, 1, 0, 0, 0, 0, 0, 3};
+    QCOMPARE(orderLines(order), (QStringList{u"2 Burgers"_s, u"1 Fries"_s, u"3 Surprises"_s}));
+    QCOMPARE(itemNameFor(3, 1), u"Soda"_s);
+    QCOMPARE(itemNameFor(2, 2), u"Fries"_s);
+}
+
+QTEST_APPLESS_MAIN(TestCustomer)
+#include "tst_customer.moc"
