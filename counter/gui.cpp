@@ -2,8 +2,8 @@
 
 #include "buildinfo.h"
 #include "counter/controls.h"
-#include "counter/screenfit.h"
 #include "counter/customer.h"
+#include "counter/screenfit.h"
 #include "counter/tables.h"
 #include "prices/prices.h"
 #include "shop/order.h"
