@@ -12,13 +12,22 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 # shellcheck source=../../tools/services.sh
 source "$root/tools/services.sh"
 
-for tool in Xvfb xfwm4 xprop xdpyinfo; do
+for tool in Xvfb xfwm4 xprop xdpyinfo dbus-run-session; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
 done
+
+# The window manager keeps its settings through a session bus: a private one,
+# which ends with this script and takes the services it started with it.
+if [[ -z "${ZINGAROO_ON_X_DISPLAY:-}" ]]; then
+  export ZINGAROO_ON_X_DISPLAY=1
+  exec dbus-run-session -- "$0" "$@"
+fi
 
 pids=()
 work=$(mktemp -d)
 trap 'stop_started; rm -rf "$work"' EXIT
+# Its settings and caches go into the private folder, never the user's.
+export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
 
 start_private_display "$work/xvfb.log" || { cat "$work/xvfb.log"; echo "Xvfb did not start"; exit 1; }
 # Without a compositor or a session, as plain as a window manager gets.
