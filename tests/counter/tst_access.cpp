@@ -193,10 +193,18 @@ private Q_SLOTS:
         showPrices();
         list = Prices::existing()->ListBox1;
         QCOMPARE(list->verticalHeaderItem(3)->text(), QStringLiteral("Shake"));
-        list->editItem(list->item(3, 0));
-        auto *editor = list->viewport()->findChild<QLineEdit *>();
-        QVERIFY(editor);
-        QCOMPARE(accessible(editor)->text(QAccessible::Name), QStringLiteral("Price of Shake in cents"));
+        const char *items[] = {"Burger", "Fries", "Soda", "Shake", "Split", "Cookie", "Toy", "Surprise"};
+        for (int row = 0; row < 8; ++row) {
+            list->editItem(list->item(row, 0));
+            QLineEdit *editor = nullptr;
+            for (QLineEdit *e : list->viewport()->findChildren<QLineEdit *>())
+                if (e->isVisible())
+                    editor = e;
+            QVERIFY(editor);
+            QCOMPARE(accessible(editor)->text(QAccessible::Name),
+                     QStringLiteral("Price of %1 in cents").arg(QLatin1String(items[row])));
+            QTest::keyClick(editor, Qt::Key_Escape);
+        }
         QCOMPARE(Prices::existing()->cellText(3, 0), QStringLiteral("15"));
     }
 
