@@ -141,6 +141,9 @@ private Q_SLOTS:
                                 "- [EditSeparator2]; Select &All [EditSelectAll] Ctrl+A"));
     }
 
+    // The name message boxes carry as their title.
+    void applicationName() { QCOMPARE(QApplication::applicationName(), QStringLiteral("Zingaroo")); }
+
     void dispatchAsksTheWindowFirst()
     {
         QStringList calls;

@@ -448,6 +448,30 @@ private Q_SLOTS:
         QVERIFY(help.isNull());
     }
 
+    // A Print Help that comes while one is under way (a second Ctrl+P during
+    // the dialog, or between pages) starts no second job.
+    void printWhilePrintingStartsNoSecondJob()
+    {
+        struct Reentering : helpprint::PdfPrintSetup {
+            using PdfPrintSetup::PdfPrintSetup;
+            bool askUser(QPrinter &printer) override
+            {
+                const bool answer = PdfPrintSetup::askUser(printer);
+                if (asked == 1)
+                    menus::dispatch(QStringLiteral("FilePrintHelp"), nullptr);
+                return answer;
+            }
+        };
+        Reentering setup(m_pdf, false);
+        helpprint::setPrintSetup(&setup);
+        showHelp();
+        const bool handled = menus::dispatch(QStringLiteral("FilePrintHelp"), Help::existing());
+        helpprint::setPrintSetup(nullptr);
+        QVERIFY(handled);
+        QCOMPARE(setup.asked, 1);
+        QCOMPARE(Help::existing(), nullptr);
+    }
+
     // From another window with the Help window closed: the application's
     // handler prints the Help window's text and leaves it closed.
     void printFromElsewhereWithHelpClosed()
