@@ -2,8 +2,10 @@
 # Mutation run: small deliberate faults (a flipped comparison, a constant off
 # by one, a dropped statement) put one at a time into the money and price
 # rules, the counter's handlers, the spoken amounts and the update document
-# reader. Each mutant is built and the tests that cover that file are run; a
-# mutant that every test survives points at a fault nobody would notice.
+# reader, or into the files named in MUTATE_FILES (the windows, the menus,
+# playback, the HTTP client: any file the table in tests_for below knows).
+# Each mutant is built and the tests that cover that file are run; a mutant
+# that every test survives points at a fault nobody would notice.
 #
 # The work happens in a private copy of the tree (tracked and new files, as
 # they are now), so nobody's build sees a mutant; the copy's file is put
@@ -11,6 +13,8 @@
 #
 #   tools/mutate.sh                  # up to 60 mutants
 #   MUTANTS_MAX=20 tools/mutate.sh   # fewer
+#   MUTATE_FILES="prices/prices.cpp help/help.cpp" tools/mutate.sh
+#                                    # those files instead, mutants spread evenly
 #   MUTATE_DIR=/some/dir tools/mutate.sh   # keep the copy and its build there
 #                                          # (else a temporary folder, removed at the end)
 #
@@ -34,15 +38,33 @@ mkdir -p "$src" "$build"
 # The copy: what git tracks plus new files not ignored, without any build.
 (cd "$root" && git ls-files -co --exclude-standard -z | tar --null -T - -cf -) | tar -xf - -C "$src"
 
-# Which tests cover which file.
+# Which tests cover which file (CTest names; a name ending in _x11 runs its
+# program on a private X display with a window manager).
 tests_for() {
     case "$1" in
     shop/*) echo "tst_rules tst_order tst_prefs tst_counter tst_prices" ;;
     counter/gui.cpp) echo "tst_counter tst_access tst_prices" ;;
+    counter/*) echo "tst_counter tst_access tst_prices tst_startup" ;;
     voice/speak.cpp) echo "tst_speak tst_counter" ;;
+    voice/*) echo "tst_player tst_speak tst_counter" ;;
     update/document.cpp) echo "tst_updatedoc tst_fuzz_regressions" ;;
+    update/pagefetcher.cpp) echo "tst_pagefetcher tst_updatecheck" ;;
+    update/*) echo "tst_updatecheck tst_shell" ;;
+    prices/*) echo "tst_prices tst_access tst_shell" ;;
+    help/aboutbox.*) echo "tst_aboutbox tst_shell" ;;
+    help/*) echo "tst_help tst_shell" ;;
+    ui/onewindow.h) echo "tst_shell tst_help tst_shell_x11" ;;
+    ui/*) echo "tst_shell tst_help tst_access tst_prices tst_updatecheck tst_aboutbox" ;;
+    app/*) echo "tst_shell tst_help tst_startup" ;;
     esac
 }
+files="${MUTATE_FILES:-shop/rules.cpp shop/order.cpp shop/state.cpp shop/prefs.cpp counter/gui.cpp voice/speak.cpp update/document.cpp}"
+for file in $files; do
+    if [[ -z "$(tests_for "$file")" || ! -f "$root/$file" ]]; then
+        echo "no such file, or no tests known for it: $file" >&2
+        exit 2
+    fi
+done
 
 # The counter's handlers are the only part of counter/gui.cpp mutated.
 handlers="BevelButton_Action BevelButton9_Action BevelButton11_Action applySaleSwitch Canvas_MouseDown OK_Action showAmountDue"
@@ -50,10 +72,13 @@ handlers="BevelButton_Action BevelButton9_Action BevelButton11_Action applySaleS
 export CCACHE_BASEDIR="$work" CCACHE_NOHASHDIR=1
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >"$work/cmake.log"
 
-all_tests="tst_rules tst_order tst_prefs tst_counter tst_prices tst_access tst_speak tst_updatedoc tst_fuzz_regressions"
+all_tests="$(for file in $files; do tests_for "$file"; done | tr ' ' '\n' | sort -u | tr '\n' ' ')"
 build_tests() {
+    # The _x11 runs use the programs of the same name without it.
+    local targets
+    targets="$(echo "$1" | tr ' ' '\n' | sed 's/_x11$//' | sort -u | tr '\n' ' ')"
     # shellcheck disable=SC2086
-    cmake --build "$build" -j2 --target $1 >"$work/build.log" 2>&1
+    cmake --build "$build" -j2 --target $targets >"$work/build.log" 2>&1
 }
 run_tests() {
     local regex
@@ -66,23 +91,32 @@ echo "copy and build in $work"
 # A file whose tests do not pass unmutated is left out: its mutants would
 # prove nothing.
 skip=""
-for file in shop/rules.cpp counter/gui.cpp voice/speak.cpp update/document.cpp; do
-    if ! build_tests "$(tests_for "$file")" || ! run_tests "$(tests_for "$file")"; then
-        echo "left out: ${file%%/*}/ (its tests fail unmutated; see $work/*.log)" >&2
-        skip+=" ${file%%/*}"
+checked=""
+for file in $files; do
+    tests="$(tests_for "$file")"
+    [[ " $checked " == *" $tests "* ]] && continue
+    checked+=" $tests"
+    if ! build_tests "$tests" || ! run_tests "$tests"; then
+        echo "left out: $file (its tests fail unmutated; see $work/*.log)" >&2
+        skip+=" $file"
     fi
 done
 
 # Candidates: "file<TAB>line<TAB>kind<TAB>mutated line", from a small set of
 # textual rules applied to code (not comments, not strings).
-python3 - "$src" "$max" "$handlers" "$skip" >"$work/mutants.tsv" <<'EOF'
+python3 - "$src" "$max" "$handlers" "$skip" "${MUTATE_FILES:-}" >"$work/mutants.tsv" <<'EOF'
 import re, sys
 src, limit, handlers, skip = sys.argv[1], int(sys.argv[2]), sys.argv[3].split(), sys.argv[4].split()
+chosen_files = sys.argv[5].split()
 groups = {
     "shop/rules.cpp": None, "shop/order.cpp": None, "shop/state.cpp": None, "shop/prefs.cpp": None,
     "counter/gui.cpp": handlers, "voice/speak.cpp": None, "update/document.cpp": None,
 }
 quota = {"shop": 0.40, "counter": 0.30, "voice": 0.15, "update": 0.15}
+if chosen_files:
+    # Named files: each its own group with an even share.
+    groups = {f: (handlers if f == "counter/gui.cpp" else None) for f in chosen_files}
+    quota = {f: 1 / len(chosen_files) for f in chosen_files}
 # Faults of the handlers that a test is named for, written out: (file,
 # function, line as it is, line as the fault has it).
 faults = [
@@ -159,7 +193,7 @@ for path, names in groups.items():
             cands.append((path, n + 1, f"{v} to {new}", line[:m.start()] + new + line[m.end():]))
         if statement.match(code) and not s.startswith("return"):
             cands.append((path, n + 1, "statement dropped", re.match(r"^\s*", line).group(0) + ";"))
-    by_group.setdefault(path.split("/")[0], []).extend(cands)
+    by_group.setdefault(path if chosen_files else path.split("/")[0], []).extend(cands)
 
 chosen = []
 for group, share in quota.items():
@@ -169,13 +203,15 @@ for group, share in quota.items():
     step = len(cands) / want if want else 1
     chosen += [cands[int(i * step)] for i in range(want)]
 for path, function, old, new in faults:
+    if path not in groups:
+        continue
     lines = open(f"{src}/{path}").read().split("\n")
     inside = handler_lines(lines, [function])
     for n in sorted(inside):
         if lines[n].strip() == old:
             chosen.append((path, n + 1, "fault: " + new.strip(), lines[n].replace(old, new)))
             break
-chosen = [c for c in chosen if c[0].split("/")[0] not in skip]
+chosen = [c for c in chosen if c[0] not in skip]
 for path, line, kind, text in chosen:
     print(f"{path}\t{line}\t{kind}\t{text}")
 EOF

@@ -5,7 +5,15 @@
 
 namespace update {
 
-PageFetcher::PageFetcher(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this)) {}
+PageFetcher::PageFetcher(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this))
+{
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(idleTimeout);
+    m_total.setSingleShot(true);
+    m_total.setInterval(totalTimeout);
+    connect(&m_idle, &QTimer::timeout, this, &PageFetcher::timedOut);
+    connect(&m_total, &QTimer::timeout, this, &PageFetcher::timedOut);
+}
 
 PageFetcher::~PageFetcher()
 {
@@ -16,7 +24,22 @@ void PageFetcher::get(const QUrl &url)
 {
     abort();
     m_redirects = 0;
+    m_total.start();
     startRequest(url);
+}
+
+void PageFetcher::setTimeouts(std::chrono::milliseconds idle, std::chrono::milliseconds total)
+{
+    m_idle.setInterval(idle);
+    m_total.setInterval(total);
+}
+
+void PageFetcher::timedOut()
+{
+    if (!m_reply)
+        return;
+    abort();
+    Q_EMIT errorOccurred(timeoutCode);
 }
 
 bool PageFetcher::mayFollow(const QUrl &from, const QUrl &to)
@@ -35,6 +58,9 @@ void PageFetcher::startRequest(const QUrl &url)
     m_at = url;
     m_body.clear();
     m_reply = m_manager->get(request);
+    // Bytes arriving, counted before anyone reads them, keep the request alive.
+    m_idle.start();
+    connect(m_reply, &QNetworkReply::downloadProgress, &m_idle, qOverload<>(&QTimer::start));
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &PageFetcher::checkLength);
     connect(m_reply, &QNetworkReply::readyRead, this, &PageFetcher::readBody);
     connect(m_reply, &QNetworkReply::finished, this, &PageFetcher::replyFinished);
@@ -67,11 +93,13 @@ void PageFetcher::followRedirect(int status, const QUrl &target)
 {
     const QUrl to = m_at.resolved(target);
     if (!mayFollow(m_at, to)) {
+        m_total.stop();
         // Not followed: the redirect's own status is the answer, an error.
         Q_EMIT errorOccurred(status);
         return;
     }
     if (++m_redirects > maxRedirects) {
+        m_total.stop();
         Q_EMIT errorOccurred(QNetworkReply::TooManyRedirectsError);
         return;
     }
@@ -87,6 +115,8 @@ void PageFetcher::replyFinished()
         m_body += reply->read(maxBodySize + 1 - m_body.size());
     m_reply = nullptr;
     disconnect(reply, nullptr, this, nullptr);
+    disconnect(reply, nullptr, &m_idle, nullptr);
+    m_idle.stop();
     reply->deleteLater();
 
     // Every path below ends in one signal or a new request and touches
@@ -97,6 +127,7 @@ void PageFetcher::replyFinished()
         followRedirect(status, target.toUrl());
         return;
     }
+    m_total.stop();
     if (reply->error() != QNetworkReply::NoError) {
         // An error page's status says more than Qt's code for it.
         Q_EMIT errorOccurred(status >= 400 ? status : int(reply->error()));
@@ -117,12 +148,15 @@ void PageFetcher::replyFinished()
 
 void PageFetcher::abort()
 {
+    m_idle.stop();
+    m_total.stop();
     if (!m_reply)
         return;
     QNetworkReply *reply = m_reply;
     m_reply = nullptr;
     // Nothing of an abandoned request may be reported.
     disconnect(reply, nullptr, this, nullptr);
+    disconnect(reply, nullptr, &m_idle, nullptr);
     reply->abort();
     reply->deleteLater();
 }

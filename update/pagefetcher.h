@@ -2,14 +2,18 @@
 // Fetches one page by HTTP GET and reports either the page or an error code.
 // It carries the update check's rules for what it is willing to fetch:
 // redirects are followed one at a time and only within the same host, the
-// body is capped, and anything but a success is an error. QtNetwork only, so
-// the rules can be tested without a window.
+// body is capped, a server that falls silent is given up on, and anything but
+// a success is an error. QtNetwork only, so the rules can be tested without a
+// window.
 #include <QByteArray>
 #include <QList>
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
+
+#include <chrono>
 
 class QNetworkAccessManager;
 
@@ -26,6 +30,14 @@ public:
     static constexpr int tooLargeCode = QNetworkReply::UnknownContentError;
     // Redirects followed before giving up with TooManyRedirectsError.
     static constexpr int maxRedirects = 10;
+    // A request ends with timeoutCode after idleTimeout without a byte coming
+    // in (while connecting, waiting for the answer, or part-way through it),
+    // or after totalTimeout in all, redirects included. Thirty seconds of
+    // silence is far beyond any working line's pause; two minutes bring even
+    // the largest body accepted over a 9600 bit/s line.
+    static constexpr std::chrono::milliseconds idleTimeout{30'000};
+    static constexpr std::chrono::milliseconds totalTimeout{120'000};
+    static constexpr int timeoutCode = QNetworkReply::TimeoutError;
 
     explicit PageFetcher(QObject *parent = nullptr);
     ~PageFetcher() override;
@@ -37,6 +49,9 @@ public:
     void abort();
     // Whether a request is in progress.
     bool isFetching() const { return !m_reply.isNull(); }
+    // Other bounds than idleTimeout and totalTimeout, for the next get()
+    // (tests shorten them).
+    void setTimeouts(std::chrono::milliseconds idle, std::chrono::milliseconds total);
 
     // Whether a redirect from one address to another (already resolved) is
     // followed: the same host only, and never from https down to plain http
@@ -58,12 +73,15 @@ private:
     void readBody();
     void replyFinished();
     void followRedirect(int status, const QUrl &target);
+    void timedOut();
 
     QNetworkAccessManager *m_manager = nullptr;
     QUrl m_at; // where the request is now, after the redirects followed
     QPointer<QNetworkReply> m_reply;
     QByteArray m_body;
     int m_redirects = 0;
+    QTimer m_idle;  // restarted by every byte that comes in
+    QTimer m_total; // runs from get() to the outcome
 };
 
 } // namespace update

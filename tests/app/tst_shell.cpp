@@ -1,15 +1,23 @@
 #include "app/app.h"
 #include "counter/gui.h"
+#include "help/aboutbox.h"
+#include "help/help.h"
+#include "help/printing.h"
 #include "prices/prices.h"
 #include "shop/prefs.h"
 #include "shop/state.h"
 #include "support/testmain.h"
 #include "ui/menus.h"
+#include "update/selftest.h"
 
 #include <QAction>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -59,6 +67,45 @@ App *app()
     return static_cast<App *>(qApp);
 }
 
+// A visible top-level window by its name.
+QWidget *shownWindow(const QString &name)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+QString activeName()
+{
+    QWidget *active = QApplication::activeWindow();
+    return active ? active->objectName() : QString();
+}
+
+bool choose(const char *item)
+{
+    QAction *action = menus::findItem(GUI::instance()->menuBar(), QString::fromLatin1(item));
+    if (!action)
+        return false;
+    action->trigger();
+    return true;
+}
+
+// Which items of a bar's Edit menu are enabled as it opens.
+QString enabledEditItems(QMenuBar *bar)
+{
+    QMenu *edit = bar->findChild<QMenu *>(QStringLiteral("EditMenu"));
+    if (!edit)
+        return QStringLiteral("no Edit menu");
+    Q_EMIT edit->aboutToShow();
+    QStringList on;
+    for (QAction *a : edit->actions())
+        if (!a->isSeparator() && a->isEnabled())
+            on << a->objectName();
+    return on.join(u' ');
+}
+
 } // namespace
 
 class TestShell : public QObject
@@ -72,6 +119,9 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        delete Help::existing();
+        delete AboutBox::existing();
+        delete selfTest::existing();
         if (Prices *p = Prices::existing())
             delete p;
         delete GUI::instance();
@@ -101,6 +151,9 @@ private Q_SLOTS:
                                 "&Copy [EditCopy] Ctrl+C; &Paste [EditPaste] Ctrl+V; &Delete [EditClear]; "
                                 "- [EditSeparator2]; Select &All [EditSelectAll] Ctrl+A"));
     }
+
+    // The name message boxes carry as their title.
+    void applicationName() { QCOMPARE(QApplication::applicationName(), QStringLiteral("Zingaroo")); }
 
     void dispatchAsksTheWindowFirst()
     {
@@ -182,6 +235,155 @@ private Q_SLOTS:
         QVERIFY(expected != byClose);
         QCOMPARE(readAll(prefModule::prefsFilePath()), expected);
         QCOMPARE(byClose.count(u'\n'), 11);
+    }
+
+    // Each show command brings its own window (no other) to the front, also
+    // when it is already open behind the counter.
+    void menuShowsItsWindowInFront_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("Show Help") << "HelpShow"
+                                   << "Help";
+        QTest::newRow("About...") << "AppleAbout"
+                                  << "AboutBox";
+        QTest::newRow("Check Now") << "CheckforUpdateCheckNow"
+                                   << "selfTest";
+        QTest::newRow("Show Prices") << "PricesShow"
+                                     << "Prices";
+    }
+    void menuShowsItsWindowInFront()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        GUI *gui = app()->lateStartUp();
+        QVERIFY(QTest::qWaitForWindowActive(gui));
+        QVERIFY(choose(qPrintable(item)));
+        QWidget *shown = shownWindow(window);
+        QVERIFY(shown);
+        QTRY_COMPARE(activeName(), window);
+        for (const char *other : {"Help", "AboutBox", "selfTest"})
+            QVERIFY2(window == QLatin1String(other) || !shownWindow(QString::fromLatin1(other)), other);
+
+        // Behind the counter, over the same spot, then chosen again.
+        shown->move(gui->pos() + QPoint(30, 30));
+        gui->raise();
+        gui->activateWindow();
+        QTRY_COMPARE(activeName(), QStringLiteral("GUI"));
+        QVERIFY(choose(qPrintable(item)));
+        QCOMPARE(shownWindow(window), shown);
+        QTRY_COMPARE(activeName(), window);
+        // Where the window system keeps the stacking order, it is on top.
+        if (QGuiApplication::platformName() == u"xcb")
+            QTRY_COMPARE(QApplication::topLevelAt(shown->geometry().center()), shown);
+    }
+
+    // Print Help (Ctrl+P) and Quit (Ctrl+Q) from the keyboard, whichever
+    // window is in front: through the window system's key path, so that two
+    // actions claiming one key would show.
+    void printAndQuitKeysInEveryWindow_data()
+    {
+        QTest::addColumn<QString>("item"); // the menu item that opens the window
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("key");
+        const struct {
+            const char *item, *window;
+        } windows[] = {{"", "GUI"},
+                       {"PricesShow", "Prices"},
+                       {"AppleAbout", "AboutBox"},
+                       {"CheckforUpdateCheckNow", "selfTest"},
+                       {"HelpShow", "Help"}};
+        for (const auto &w : windows) {
+            QTest::addRow("%s, Ctrl+P", w.window)
+                << QString::fromLatin1(w.item) << QString::fromLatin1(w.window) << int(Qt::Key_P);
+            QTest::addRow("%s, Ctrl+Q", w.window)
+                << QString::fromLatin1(w.item) << QString::fromLatin1(w.window) << int(Qt::Key_Q);
+        }
+    }
+    void printAndQuitKeysInEveryWindow()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        QFETCH(int, key);
+        GUI *gui = app()->lateStartUp();
+        QVERIFY(QTest::qWaitForWindowActive(gui));
+        if (!item.isEmpty())
+            QVERIFY(choose(qPrintable(item)));
+        QWidget *front = shownWindow(window);
+        QVERIFY(front);
+        QVERIFY(QTest::qWaitForWindowActive(front));
+
+        QTemporaryDir dir;
+        helpprint::PdfPrintSetup setup(dir.filePath(QStringLiteral("help.pdf")), false);
+        helpprint::setPrintSetup(&setup);
+        QTest::keyClick(front, Qt::Key(key), Qt::ControlModifier);
+        helpprint::setPrintSetup(nullptr);
+        if (key == Qt::Key_P) {
+            QCOMPARE(setup.asked, 1);
+            QVERIFY(gui->isVisible());
+            QCOMPARE(Help::existing(), nullptr); // printing ends with Help closed
+        } else {
+            QCOMPARE(setup.asked, 0);
+            QVERIFY(!gui->isVisible());
+            QVERIFY(QFile::exists(prefModule::prefsFilePath()));
+            QCOMPARE(shownWindow(window), nullptr);
+        }
+    }
+
+    // The editing items are enabled for what the focused control can do:
+    // read-only text can be selected and copied, typed prices edited.
+    void editItemsFollowTheFocus_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QString>("enabled");
+        QTest::newRow("Help text") << "Help" << false << "EditSelectAll";
+        QTest::newRow("Help text, selected") << "Help" << true << "EditCopy EditSelectAll";
+        QTest::newRow("counter, no text control") << "GUI" << false << "";
+        QTest::newRow("counter, amount due selected") << "EditField1" << true << "EditCopy";
+        QTest::newRow("price being typed") << "price" << false << "EditUndo EditPaste";
+        QTest::newRow("price being typed, selected")
+            << "price" << true << "EditUndo EditCut EditCopy EditPaste EditClear";
+    }
+    void editItemsFollowTheFocus()
+    {
+        QFETCH(QString, focus);
+        QFETCH(bool, selected);
+        QFETCH(QString, enabled);
+        GUI *gui = app()->lateStartUp();
+        QVERIFY(QTest::qWaitForWindowActive(gui));
+        QMenuBar *bar = gui->menuBar();
+        if (focus == u"Help") {
+            QVERIFY(choose("HelpShow"));
+            Help *help = Help::existing();
+            QVERIFY(QTest::qWaitForWindowActive(help));
+            help->TextArea1()->setFocus();
+            if (selected)
+                help->TextArea1()->selectAll();
+            bar = help->menuBar();
+        } else if (focus == u"EditField1") {
+            auto *field = gui->findChild<QLineEdit *>(focus);
+            QVERIFY(field);
+            field->setFocus();
+            if (selected)
+                field->selectAll();
+        } else if (focus == u"price") {
+            QVERIFY(choose("PricesShow"));
+            Prices *prices = Prices::existing();
+            QVERIFY(QTest::qWaitForWindowActive(prices));
+            prices->ListBox1->editItem(prices->ListBox1->item(0, 0));
+            auto *editor = prices->ListBox1->viewport()->findChild<QLineEdit *>();
+            QVERIFY(editor);
+            editor->setFocus();
+            if (selected)
+                editor->selectAll();
+            else
+                editor->deselect();
+        } else {
+            gui->setFocus();
+        }
+        QTRY_VERIFY(QApplication::focusWidget() || focus == u"GUI");
+        QCOMPARE(enabledEditItems(bar), enabled);
     }
 
     void shellShortcutsInWindowsWithoutABar()

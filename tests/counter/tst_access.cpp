@@ -85,50 +85,40 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("value");
         const int button = QAccessible::Button, field = QAccessible::EditableText;
-        QTest::newRow("Burger") << "BevelButton1" << button << "Burger"
-                                << "";
-        QTest::newRow("Surprise") << "BevelButton8" << button << "Surprise"
-                                  << "";
+        // Every named control, each with its exact name.
+        const char *items[] = {"Burger", "Fries", "Soda", "Shake", "Split", "Cookie", "Toy", "Surprise"};
+        const char *prices[] = {"15", "10", "5", "15", "25", "5", "10", "10"};
+        for (int n = 1; n <= 8; ++n) {
+            const QString item = QString::fromLatin1(items[n - 1]);
+            QTest::addRow("%s", items[n - 1]) << QStringLiteral("BevelButton%1").arg(n) << button << item << "";
+            QTest::addRow("-1 %s", items[n - 1])
+                << QStringLiteral("Canvas%1").arg(n) << button << QStringLiteral("Remove one ") + item << "";
+            QTest::addRow("%s price", items[n - 1])
+                << QStringLiteral("EditField%1").arg(n + 1) << field << QStringLiteral("Price of %1 in cents").arg(item)
+                << QString::fromLatin1(prices[n - 1]);
+            QTest::addRow("%s quantity", items[n - 1]) << QStringLiteral("EditField%1").arg(n + 9) << field
+                                                       << QStringLiteral("Quantity of ") + item << (n == 1 ? "1" : "0");
+        }
         QTest::newRow("Total") << "BevelButton9" << button << "Total"
                                << "";
         QTest::newRow("Next Order") << "BevelButton11" << button << "Next Order"
                                     << "";
         QTest::newRow("OK") << "OK" << button << "OK"
                             << "";
-        QTest::newRow("-1 Burger") << "Canvas1" << button << "Remove one Burger"
-                                   << "";
-        QTest::newRow("-1 Cookie") << "Canvas6" << button << "Remove one Cookie"
-                                   << "";
-        QTest::newRow("-1 Surprise") << "Canvas8" << button << "Remove one Surprise"
-                                     << "";
-        QTest::newRow("$5") << "Canvas9" << button << "Five dollar bill"
-                            << "";
-        QTest::newRow("$1") << "Canvas10" << button << "One dollar bill"
-                            << "";
-        QTest::newRow("$.50") << "Canvas11" << button << "Half dollar"
-                              << "";
-        QTest::newRow("$.25") << "Canvas12" << button << "Quarter"
-                              << "";
-        QTest::newRow("$.10") << "Canvas13" << button << "Dime"
-                              << "";
-        QTest::newRow("$.05") << "Canvas14" << button << "Nickel"
-                              << "";
-        QTest::newRow("$.01") << "Canvas15" << button << "Penny"
-                              << "";
+        const char *money[][2] = {{"$5", "Five dollar bill"}, {"$1", "One dollar bill"}, {"$.50", "Half dollar"},
+                                  {"$.25", "Quarter"},        {"$.10", "Dime"},          {"$.05", "Nickel"},
+                                  {"$.01", "Penny"}};
+        for (int n = 9; n <= 15; ++n)
+            QTest::newRow(money[n - 9][0])
+                << QStringLiteral("Canvas%1").arg(n) << button << QString::fromLatin1(money[n - 9][1]) << "";
         QTest::newRow("amount due") << "EditField1" << field << "Amount due"
                                     << "$0.15";
-        QTest::newRow("Burger quantity") << "EditField10" << field << "Quantity of Burger"
-                                         << "1";
-        QTest::newRow("Surprise quantity") << "EditField17" << field << "Quantity of Surprise"
-                                           << "0";
-        QTest::newRow("Burger price") << "EditField2" << field << "Price of Burger in cents"
-                                      << "15";
-        QTest::newRow("Toy price") << "EditField8" << field << "Price of Toy in cents"
-                                   << "10";
         QTest::newRow("amount paid") << "AmtPaid" << field << "Amount paid"
                                      << "$0.25";
         QTest::newRow("change") << "Change" << field << "Change back"
                                 << "$0.10";
+        QTest::newRow("-1 heading") << "StaticText16" << int(QAccessible::StaticText) << "Remove one"
+                                    << "";
         QTest::newRow("sale group") << "GroupBox1" << int(QAccessible::Grouping) << "20% Sale?"
                                     << "";
     }
@@ -204,10 +194,18 @@ private Q_SLOTS:
         showPrices();
         list = Prices::existing()->ListBox1;
         QCOMPARE(list->verticalHeaderItem(3)->text(), QStringLiteral("Shake"));
-        list->editItem(list->item(3, 0));
-        auto *editor = list->viewport()->findChild<QLineEdit *>();
-        QVERIFY(editor);
-        QCOMPARE(accessible(editor)->text(QAccessible::Name), QStringLiteral("Price of Shake in cents"));
+        const char *items[] = {"Burger", "Fries", "Soda", "Shake", "Split", "Cookie", "Toy", "Surprise"};
+        for (int row = 0; row < 8; ++row) {
+            list->editItem(list->item(row, 0));
+            QLineEdit *editor = nullptr;
+            for (QLineEdit *e : list->viewport()->findChildren<QLineEdit *>())
+                if (e->isVisible())
+                    editor = e;
+            QVERIFY(editor);
+            QCOMPARE(accessible(editor)->text(QAccessible::Name),
+                     QStringLiteral("Price of %1 in cents").arg(QLatin1String(items[row])));
+            QTest::keyClick(editor, Qt::Key_Escape);
+        }
         QCOMPARE(Prices::existing()->cellText(3, 0), QStringLiteral("15"));
     }
 
@@ -331,6 +329,26 @@ private Q_SLOTS:
         QCOMPARE(press.item, item);
         if (item != 0)
             QCOMPARE(press.remove, remove);
+    }
+
+    // Only the main button presses: a middle click (pasting, on many
+    // desktops) counts no money and takes nothing off the order.
+    void middleClickPressesNothing_data()
+    {
+        QTest::addColumn<QString>("control");
+        for (int n = 1; n <= 15; ++n)
+            QTest::addRow("Canvas%d", n) << QStringLiteral("Canvas%1").arg(n);
+    }
+    void middleClickPressesNothing()
+    {
+        QFETCH(QString, control);
+        pressAll(preparation);
+        rec.heard.clear();
+        const QString before = snapshot(rec.heard);
+        QWidget *w = fixture::control(control);
+        QVERIFY(w);
+        QTest::mouseClick(w, Qt::MiddleButton, {}, w->rect().center());
+        QCOMPARE(snapshot(rec.heard), before);
     }
 
     void keysKeepTheButtonsRules()

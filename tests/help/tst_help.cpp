@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QFile>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPageLayout>
 #include <QPageSize>
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -96,14 +99,18 @@ struct PrintedPdf {
     const QList<Word> &pageWords(int page) const { return words[page - 1]; }
 };
 
-// Every footer text that a job run between `from` and `to` may carry, with its
-// spaces as pdftotext gives them back (some locales put a narrow no-break
-// space before AM and PM).
+// Every footer text that a job run between `from` and `to` may carry: the
+// system's short time, a comma and its short date, with spaces as pdftotext
+// gives them back (some locales put a narrow no-break space before AM and PM).
 QStringList footersBetween(const QDateTime &from, const QDateTime &to)
 {
+    const QLocale system = QLocale::system();
     QStringList footers;
-    for (QDateTime t = from; t <= to.addSecs(1); t = t.addSecs(1))
-        footers << helpprint::footerText(t).normalized(QString::NormalizationForm_KC).simplified();
+    for (QDateTime t = from; t <= to.addSecs(1); t = t.addSecs(1)) {
+        const QString footer = system.toString(t.time(), QLocale::ShortFormat) + QStringLiteral(", ")
+                               + system.toString(t.date(), QLocale::ShortFormat);
+        footers << footer.normalized(QString::NormalizationForm_KC).simplified();
+    }
     return footers;
 }
 
@@ -257,13 +264,25 @@ private Q_SLOTS:
         QApplication::clipboard()->setText(QStringLiteral("pasted words"));
         help->EditSelectAll()->trigger();
         QCOMPARE(text->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'), shownHelpText());
-        help->EditCut()->trigger();
-        help->EditClear()->trigger();
-        help->EditPaste()->trigger();
+        // Each command on the whole text selected, the text looked at after
+        // each one: an Undo afterwards could hide what an earlier one did.
+        const QList<std::function<void()>> changes = {
+            [&] { help->EditCut()->trigger(); },
+            [&] { help->EditClear()->trigger(); },
+            [&] { help->EditPaste()->trigger(); },
+            [&] { QTest::keyClicks(text, QStringLiteral("typed")); },
+            [&] { QTest::keyClick(text, Qt::Key_Backspace); },
+            [&] { QTest::keyClick(text, Qt::Key_Delete); },
+            [&] { QTest::keyClick(text, Qt::Key_X, Qt::ControlModifier); },
+            [&] { QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier); },
+            [&] { QTest::keyClick(text, Qt::Key_Return); },
+        };
+        for (qsizetype i = 0; i < changes.size(); ++i) {
+            help->EditSelectAll()->trigger();
+            changes[i]();
+            QVERIFY2(text->toPlainText() == shownHelpText(), qPrintable(QStringLiteral("command %1").arg(i)));
+        }
         help->EditUndo()->trigger();
-        QTest::keyClicks(text, QStringLiteral("typed"));
-        QTest::keyClick(text, Qt::Key_Backspace);
-        QTest::keyClick(text, Qt::Key_Delete);
         QCOMPARE(text->toPlainText(), shownHelpText());
 
         help->EditSelectAll()->trigger();
@@ -341,7 +360,19 @@ private Q_SLOTS:
             // A word's box reaches from above the ascent to below the baseline.
             QVERIFY2(w.box.top() < 720 && w.box.bottom() > 720 && w.box.bottom() < 724, qPrintable(w.text));
             QVERIFY2(w.box.height() < first.box.height(), qPrintable(w.text));
+            // 10 point Arial: a box a little over 10 points high.
+            QVERIFY2(w.box.height() > 9 && w.box.height() < 13, qPrintable(QString::number(w.box.height())));
         }
+    }
+
+    // The real printer starts out with portrait pages: the page geometry
+    // assumes them, and the dialog opens on the printer as it comes.
+    void realPrinterIsPortrait()
+    {
+        helpprint::PrintSetup real;
+        const std::unique_ptr<QPrinter> printer = real.makePrinter();
+        QVERIFY(printer);
+        QCOMPARE(printer->pageLayout().orientation(), QPageLayout::Portrait);
     }
 
     // Texts long enough for several pages: numbered pages with the same foot,
@@ -415,6 +446,30 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(m_pdf));
         QCOMPARE(Help::existing(), nullptr);
         QVERIFY(help.isNull());
+    }
+
+    // A Print Help that comes while one is under way (a second Ctrl+P during
+    // the dialog, or between pages) starts no second job.
+    void printWhilePrintingStartsNoSecondJob()
+    {
+        struct Reentering : helpprint::PdfPrintSetup {
+            using PdfPrintSetup::PdfPrintSetup;
+            bool askUser(QPrinter &printer) override
+            {
+                const bool answer = PdfPrintSetup::askUser(printer);
+                if (asked == 1)
+                    menus::dispatch(QStringLiteral("FilePrintHelp"), nullptr);
+                return answer;
+            }
+        };
+        Reentering setup(m_pdf, false);
+        helpprint::setPrintSetup(&setup);
+        showHelp();
+        const bool handled = menus::dispatch(QStringLiteral("FilePrintHelp"), Help::existing());
+        helpprint::setPrintSetup(nullptr);
+        QVERIFY(handled);
+        QCOMPARE(setup.asked, 1);
+        QCOMPARE(Help::existing(), nullptr);
     }
 
     // From another window with the Help window closed: the application's

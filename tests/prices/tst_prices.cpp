@@ -138,6 +138,33 @@ private Q_SLOTS:
         QCOMPARE(savedItemLine(1), QStringLiteral("#Item1 ") + typed);
     }
 
+    // Every row takes up its own edit, the Surprise as much as the Burger:
+    // its sale price, the shop state and the counter's price field.
+    void everyRowTakesItsEdit_data()
+    {
+        QTest::addColumn<int>("row");
+        const char *items[] = {"Burger", "Fries", "Soda", "Shake", "Split", "Cookie", "Toy", "Surprise"};
+        for (int row = 0; row < 8; ++row)
+            QTest::newRow(items[row]) << row;
+    }
+    void everyRowTakesItsEdit()
+    {
+        QFETCH(int, row);
+        const QString before = column(0);
+        QVERIFY(press("RadioButton1")); // the sale: the counter shows sale prices
+        QVERIFY(typePrice(row, QStringLiteral("17")));
+        list()->selectRow(row == 0 ? 1 : 0);
+        QStringList regular = before.split(u' ');
+        regular[row] = QStringLiteral("17");
+        QCOMPARE(column(0), regular.join(u' '));
+        QStringList sale = QStringLiteral("12 8 4 12 20 4 8 8").split(u' ');
+        sale[row] = QStringLiteral("13");
+        QCOMPARE(column(1), sale.join(u' '));
+        QCOMPARE(prefModule::item(row + 1), QStringLiteral("17"));
+        QCOMPARE(prefModule::itemSale(row + 1), QStringLiteral("13"));
+        QCOMPARE(text(QStringLiteral("EditField%1").arg(row + 2)), QStringLiteral("13"));
+    }
+
     void editFollowedByClosingIsKept()
     {
         QLineEdit *editor = typePrice(2, QStringLiteral("7"));

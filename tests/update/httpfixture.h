@@ -1,7 +1,9 @@
 #pragma once
 // A tiny HTTP/1.1 server on 127.0.0.1 for the update check's tests. Each
 // path serves a canned answer in one of a few ways: whole, never, a byte at
-// a time, or cut off by a connection reset part-way through the body.
+// a time (for ever, or the answer's body at a steady pace), as a flood that
+// is written only as fast as the client takes it, or cut off by a connection
+// reset part-way through the body.
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -10,13 +12,15 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
+
 #include <sys/socket.h>
 
 class HttpFixture : public QObject
 {
     Q_OBJECT
 public:
-    enum class Mode { Whole, Never, Trickle, ResetMidBody };
+    enum class Mode { Whole, Never, Trickle, Drip, Flood, ResetMidBody };
     struct Route {
         Mode mode = Mode::Whole;
         QByteArray response; // status line, headers and body
@@ -62,6 +66,13 @@ public:
     }
     // Bytes of trickled bodies written so far.
     qint64 trickled = 0;
+    // Drip: the headers at once, then one byte of the body every dripMs.
+    int dripMs = 200;
+    // Flood: an answer without a length whose body is floodBytes long,
+    // written in pieces as the client reads; flooded counts what the client
+    // has taken (what the system's buffers hold is not counted).
+    qint64 floodBytes = qint64{64} << 20;
+    qint64 flooded = 0;
 
     // Sends the whole answer on connections that were told never to answer,
     // as a server that wakes up late would.
@@ -131,6 +142,45 @@ private:
                 }
             });
             timer->start(20);
+            break;
+        }
+        case Mode::Drip: {
+            socket->setProperty("busy", true);
+            const qsizetype headerEnd = route.response.indexOf("\r\n\r\n") + 4;
+            socket->write(route.response.left(headerEnd));
+            auto *timer = new QTimer(socket);
+            auto sent = std::make_shared<qsizetype>(headerEnd);
+            connect(timer, &QTimer::timeout, socket, [socket, timer, sent, whole = route.response] {
+                if (socket->state() != QAbstractSocket::ConnectedState) {
+                    timer->stop();
+                } else if (*sent < whole.size()) {
+                    socket->write(whole.mid((*sent)++, 1));
+                } else {
+                    timer->stop();
+                    socket->disconnectFromHost();
+                }
+            });
+            timer->start(dripMs);
+            break;
+        }
+        case Mode::Flood: {
+            socket->setProperty("busy", true);
+            socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+            flooded = 0;
+            const qint64 piece = 16 * 1024;
+            auto more = [this, socket, piece] {
+                // Keep one piece queued in the socket, no more.
+                while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < piece
+                       && flooded < floodBytes) {
+                    const qint64 n = qMin(piece, floodBytes - flooded);
+                    socket->write(QByteArray(n, 'f'));
+                    flooded += n;
+                }
+                if (flooded >= floodBytes && socket->bytesToWrite() == 0)
+                    socket->disconnectFromHost();
+            };
+            connect(socket, &QTcpSocket::bytesWritten, socket, more);
+            more();
             break;
         }
         case Mode::ResetMidBody: {

@@ -67,6 +67,7 @@ private Q_SLOTS:
         const qint64 cap = PageFetcher::maxBodySize;
         server.setRoute("/doc", Mode::Whole, HttpFixture::response(200, page));
         server.setRoute("/204", Mode::Whole, HttpFixture::response(204, {}));
+        server.setRoute("/400", Mode::Whole, HttpFixture::response(400, "bad"));
         server.setRoute("/404", Mode::Whole, HttpFixture::response(404, page));
         server.setRoute("/500", Mode::Whole, HttpFixture::response(500, "oops"));
         server.setRoute("/300", Mode::Whole, HttpFixture::response(300, "choose"));
@@ -86,6 +87,9 @@ private Q_SLOTS:
         server.setRoute("/to-https", Mode::Whole, HttpFixture::redirect("https://127.0.0.1:" + port + "/doc"));
         server.setRoute("/to-file", Mode::Whole, HttpFixture::redirect("file:///etc/hostname"));
         server.setRoute("/never", Mode::Never, HttpFixture::response(200, page));
+        server.setRoute("/trickle", Mode::Trickle, {});
+        server.setRoute("/drip", Mode::Drip, HttpFixture::response(200, "<v>2.2.0</v>"));
+        server.setRoute("/flood", Mode::Flood, {});
     }
     void init() { server.requests.clear(); }
 
@@ -100,6 +104,9 @@ private Q_SLOTS:
         QTest::newRow("page") << "/doc" << QStringLiteral("page 200 %1").arg(page.size()) << 1;
         QTest::newRow("204 is a success") << "/204"
                                           << "page 204 0" << 1;
+        // The status itself, not Qt's code for the kind of failure.
+        QTest::newRow("400") << "/400"
+                             << "error 400" << 1;
         QTest::newRow("404 with a body") << "/404"
                                          << "error 404" << 1;
         QTest::newRow("500") << "/500"
@@ -149,6 +156,68 @@ private Q_SLOTS:
         QCOMPARE(fetchOnce(fetcher, url), outcome);
         QCOMPARE(server.requests.size(), qsizetype(requests));
         QVERIFY(!fetcher.isFetching());
+    }
+
+    // A body without a length is refused as soon as it passes the cap, not
+    // once it has all been downloaded: the server gets to send little more
+    // than what the system's buffers hold.
+    void capStopsAStreamEarly()
+    {
+        PageFetcher fetcher;
+        QCOMPARE(fetchOnce(fetcher, server.url(QStringLiteral("/flood"))),
+                 QStringLiteral("error %1").arg(PageFetcher::tooLargeCode));
+        QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 5000);
+        QVERIFY2(server.flooded < server.floodBytes / 2, qPrintable(QString::number(server.flooded)));
+    }
+
+    // A server that falls silent ends the fetch with the time-out code; one
+    // that sends slowly but steadily is waited for, within the overall bound.
+    void timeouts_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("idleMs");
+        QTest::addColumn<int>("totalMs");
+        QTest::addColumn<QString>("outcome");
+        const QString timedOut = QStringLiteral("error %1").arg(PageFetcher::timeoutCode);
+        QTest::newRow("accepts, never answers") << "/never" << 300 << 60000 << timedOut;
+        // A byte every 200 ms for 2.4 s, each one well within the bound.
+        QTest::newRow("slow but steady") << "/drip" << 1000 << 60000 << "page 200 12";
+        QTest::newRow("steady for ever") << "/trickle" << 1000 << 1500 << timedOut;
+    }
+    void timeouts()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, idleMs);
+        QFETCH(int, totalMs);
+        QFETCH(QString, outcome);
+        server.trickled = 0;
+        PageFetcher fetcher;
+        fetcher.setTimeouts(std::chrono::milliseconds(idleMs), std::chrono::milliseconds(totalMs));
+        Outcomes outcomes(fetcher);
+        fetcher.get(server.url(path));
+        QTRY_VERIFY_WITH_TIMEOUT(!outcomes.lines.isEmpty(), 20000);
+        QTest::qWait(50);
+        QCOMPARE(outcomes.lines.join(u'\n'), outcome);
+        QVERIFY(!fetcher.isFetching());
+        QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 5000);
+        if (path == u"/trickle")
+            QVERIFY(server.trickled > 10); // it was sending all along
+    }
+
+    // Without a word from the caller, a fetcher waits as long as the bounds
+    // the program ships with, and a timer left over from a finished fetch
+    // reports nothing.
+    void shippedBounds()
+    {
+        QVERIFY(PageFetcher::idleTimeout >= std::chrono::seconds(10));
+        QVERIFY(PageFetcher::totalTimeout >= std::chrono::seconds(60));
+        PageFetcher fetcher;
+        fetcher.setTimeouts(std::chrono::milliseconds(200), std::chrono::milliseconds(300));
+        Outcomes outcomes(fetcher);
+        fetcher.get(server.url(QStringLiteral("/doc")));
+        QTRY_COMPARE_WITH_TIMEOUT(outcomes.lines.size(), 1, 5000);
+        QTest::qWait(600);
+        QCOMPARE(outcomes.lines, QStringList{QStringLiteral("page 200 %1").arg(page.size())});
     }
 
     // What a page carries, after a redirect: where it finally came from, its

@@ -360,10 +360,19 @@ private Q_SLOTS:
         QCOMPARE(log(), QString());
     }
 
-    // Check Now → Check for Updates: the Self Test window hides while the
-    // modal Update window runs, and stays hidden until shown again.
+    // Check Now → Check for Updates, by the button or the keys that press it
+    // as the default button: the Self Test window hides while the modal
+    // Update window runs, and stays hidden until shown again.
+    void checkFromSelfTest_data()
+    {
+        QTest::addColumn<int>("key"); // 0: a click on the button
+        QTest::newRow("click") << 0;
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
     void checkFromSelfTest()
     {
+        QFETCH(int, key);
         server.setRoute(docPath, HttpFixture::Mode::Whole, ok(document("2.2.0")));
         showSelfTest();
         selfTest *st = selfTest::existing();
@@ -387,7 +396,13 @@ private Q_SLOTS:
         guard.start(10000);
 
         for (int round = 1; round <= 2; ++round) {
-            st->PushButton1->click(); // returns once the Update window has closed
+            // Returns once the Update window has closed.
+            if (key) {
+                QVERIFY(QTest::qWaitForWindowActive(st));
+                QTest::keyClick(st, Qt::Key(key));
+            } else {
+                st->PushButton1->click();
+            }
             QVERIFY(guard.isActive());
             QCOMPARE(log(), current);
             QCOMPARE(during, QStringList{QStringLiteral("modal Update window: 1, Self Test shown: 0")});
@@ -402,6 +417,87 @@ private Q_SLOTS:
             during.clear();
         }
         st->close();
+    }
+
+    // A server that takes the request and then says nothing ends the check
+    // by itself, with the communication error, and drops the connection.
+    void silentServerEndsTheCheck()
+    {
+        server.setRoute(docPath, HttpFixture::Mode::Never, ok(document("2.2.0")));
+        updateWindow window(update::documentUrl());
+        window.hp->setTimeouts(std::chrono::milliseconds(300), std::chrono::seconds(60));
+        QVERIFY(runCheck(window));
+        QCOMPARE(log(), failed(update::PageFetcher::timeoutCode));
+        QCOMPARE(seen, QStringLiteral("Checking for updates... | bar"));
+        QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 5000);
+        QVERIFY(!window.isChecking());
+    }
+
+    // The real message boxes, answered as a person would: keys, the close
+    // box, a click on a button.
+    void realBoxesAnswered_data()
+    {
+        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("opened");
+        QTest::addColumn<bool>("staysOpen");
+        const QString question = QStringLiteral("New version available!");
+        const QStringList download{QString::fromUtf8(buildinfo::downloadUrl)};
+        const QStringList site{QString::fromUtf8(buildinfo::homeUrl)};
+        QTest::newRow("upgrade, Escape") << QByteArray("2.3.0") << "Escape" << question << QStringList() << false;
+        QTest::newRow("upgrade, close box") << QByteArray("2.3.0") << "close" << question << QStringList() << false;
+        QTest::newRow("upgrade, Cancel") << QByteArray("2.3.0") << "Cancel" << question << QStringList() << false;
+        QTest::newRow("upgrade, OK") << QByteArray("2.3.0") << "OK" << question << download << false;
+        QTest::newRow("upgrade, Return") << QByteArray("2.3.0") << "Return" << question << download << false;
+        QTest::newRow("upgrade, Go to Website") << QByteArray("2.3.0") << "Go to Website" << question << site << true;
+        QTest::newRow("current, Return") << QByteArray("2.2.0") << "Return" << QApplication::applicationName()
+                                         << QStringList() << false;
+        QTest::newRow("current, close box")
+            << QByteArray("2.2.0") << "close" << QApplication::applicationName() << QStringList() << false;
+    }
+    void realBoxesAnswered()
+    {
+        QFETCH(QByteArray, version);
+        QFETCH(QString, answer);
+        QFETCH(QString, title);
+        QFETCH(QStringList, opened);
+        QFETCH(bool, staysOpen);
+
+        server.setRoute(docPath, HttpFixture::Mode::Whole, ok(document(version)));
+        update::setPrompts(nullptr);
+        QStringList answered; // the titles of the boxes answered
+        QTimer person;
+        connect(&person, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || answered.size() > 0)
+                return;
+            answered << box->windowTitle();
+            if (answer == u"Escape")
+                QTest::keyClick(box, Qt::Key_Escape);
+            else if (answer == u"Return")
+                QTest::keyClick(box, Qt::Key_Return);
+            else if (answer == u"close")
+                box->close();
+            else
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text().remove(u'&') == answer)
+                        b->click();
+        });
+        person.start(10);
+        updateWindow window(update::documentUrl());
+        window.open();
+        const bool ended = QTest::qWaitFor(
+            [&] { return !answered.isEmpty() && (!window.isVisible() || !browser.opened.isEmpty()); }, 10000);
+        person.stop();
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != &window)
+            modal->close(); // the box was not answered: do not leave it up
+        update::setPrompts(&prompts);
+        QVERIFY(ended);
+        QCOMPARE(answered, QStringList{title});
+        QCOMPARE(browser.opened, opened);
+        QCOMPARE(window.isVisible(), staysOpen);
+        QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == &window);
     }
 
     // The real boxes are built with plain text only and the right buttons.
