@@ -35,7 +35,21 @@ start_window_manager() {
   local dir=$1 address bus=""
   mkdir -p "$dir/config"
   address=$(mktemp)
-  XDG_CONFIG_HOME="$dir/config" dbus-daemon --session --nofork --print-address=3 3>"$address" >"$dir/bus.log" 2>&1 &
+  # A bus that starts no services: xfwm4 would have it start its settings
+  # daemon, which outlives the bus and is left to init to reap. Without it the
+  # window manager keeps its defaults, which is all the tests want.
+  cat >"$dir/bus.conf" <<CONF
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$dir</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+  dbus-daemon --config-file="$dir/bus.conf" --nofork --print-address=3 3>"$address" >"$dir/bus.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do [[ -s "$address" ]] && break; sleep 0.05; done
   bus=$(head -n 1 "$address")

@@ -1,7 +1,7 @@
 // The counter's keys pressed as real keys on a real X display, under the
 // keyboard layouts families use: the same physical keys must order and take
 // off items whatever the layout writes on them. Run through
-// support/on-private-display.sh, which gives it an Xvfb of its own; the
+// support/on-x-display.sh, which gives it an Xvfb of its own; the
 // layouts are switched with setxkbmap on that display only, and xdotool
 // presses keys by their X keycode, as a child's finger would.
 #include "counterfixture.h"
@@ -93,7 +93,7 @@ private Q_SLOTS:
     {
         // The layout is the display's: never switch the one of a desktop.
         if (QGuiApplication::platformName() != u"xcb"_s || qEnvironmentVariableIsEmpty("ZINGAROO_PRIVATE_DISPLAY"))
-            QSKIP("needs an X display of its own: run through support/on-private-display.sh");
+            QSKIP("needs an X display of its own: run through support/on-x-display.sh");
         for (const char *tool : {"setxkbmap", "xdotool"}) {
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QString::fromLatin1(tool))));

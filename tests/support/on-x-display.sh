@@ -1,48 +1,41 @@
 #!/usr/bin/env bash
-# Runs one test program on a private X display with a window manager, where
-# windows are really raised and given the focus and keys come through the X
-# server: what the offscreen platform cannot show.
+# Runs one test program on a private X display, where windows are really
+# raised and given the focus and keys come through the X server: what the
+# offscreen platform cannot show. The display is the test's own, so it may
+# also change the display's keyboard layout (ZINGAROO_PRIVATE_DISPLAY says so).
 #
-#   tests/support/on-x-display.sh PROGRAM [ARGS...]
+#   tests/support/on-x-display.sh [--no-window-manager] PROGRAM [ARGS...]
 #
+# With a window manager (xfwm4, as plain as one gets) unless told otherwise.
 # Exits 77 (skipped) when Xvfb or the window manager is not installed.
-set -euo pipefail
+set -uo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 # shellcheck source=../../tools/services.sh
 source "$root/tools/services.sh"
 
-for tool in Xvfb xfwm4 xprop xdpyinfo dbus-run-session; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
-done
-
-# The window manager keeps its settings through a session bus: a private one,
-# which ends with this script and takes the services it started with it.
-if [[ -z "${ZINGAROO_ON_X_DISPLAY:-}" ]]; then
-  export ZINGAROO_ON_X_DISPLAY=1
-  exec dbus-run-session -- "$0" "$@"
+manager=1
+if [[ "${1:-}" == --no-window-manager ]]; then
+  manager=""
+  shift
 fi
+for tool in Xvfb xdpyinfo ${manager:+xfwm4 xprop dbus-daemon}; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
 
 pids=()
 work=$(mktemp -d)
 trap 'stop_started; rm -rf "$work"' EXIT
-# Its settings and caches go into the private folder, never the user's.
-export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
 
-start_private_display "$work/xvfb.log" || { cat "$work/xvfb.log"; echo "Xvfb did not start"; exit 1; }
-# Without a compositor or a session, as plain as a window manager gets.
-xfwm4 --compositor=off --sm-client-disable >"$work/wm.log" 2>&1 &
-pids+=($!)
-managed=""
-for _ in $(seq 100); do
-  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-    managed=1
-    break
-  fi
-  sleep 0.1
-done
-[[ -n "$managed" ]] || { cat "$work/wm.log"; echo "the window manager did not start"; exit 1; }
+start_private_display "$work/xvfb.log" || { cat "$work/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
+if [[ -n "$manager" ]] && ! start_window_manager "$work/wm"; then
+  cat "$work/wm/wm.log"
+  echo "FAIL: the window manager did not start"
+  exit 1
+fi
 
+export QT_QPA_PLATFORM=xcb ZINGAROO_PRIVATE_DISPLAY=$DISPLAY
+unset WAYLAND_DISPLAY
 status=0
-QT_QPA_PLATFORM=xcb "$@" || status=$?
+"$@" || status=$?
 exit "$status"
