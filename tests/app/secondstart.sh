@@ -6,24 +6,15 @@
 # Usage: secondstart.sh PATH/TO/zingaroo     (exit 77: skipped)
 set -euo pipefail
 program=$(readlink -f "$1")
-for tool in Xvfb xfwm4 dbus-daemon xdotool xprop xdpyinfo xmessage; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-source "$(dirname "$0")/../../tools/services.sh"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  stop_started
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/../support/harness.sh"
+require_tools Xvfb xfwm4 dbus-daemon xdotool xprop xdpyinfo xmessage
+begin_work
 
 start_private_display "$work/xvfb.log" || fail "Xvfb did not start"
 start_window_manager "$work/wm" || fail "the window manager did not start"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb
-unset DBUS_SESSION_BUS_ADDRESS
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+private_home "$work/home"
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 printf '#Window1Position 70,10\n#SoundFlag SoundOff\n' >"$XDG_CONFIG_HOME/zingaroo2a.txt"
 
@@ -33,23 +24,14 @@ start_first() {
   "$program" >"$work/first.log" 2>&1 &
   first=$!
   pids+=($first)
-  wid=""
-  for _ in $(seq 100); do
-    wid=$(xdotool search --onlyvisible --name '^GUI$' 2>/dev/null | head -n 1) && [[ -n "$wid" ]] && break
-    sleep 0.1
-  done
-  [[ -n "$wid" ]] || { cat "$work/first.log"; fail "the counter did not appear"; }
+  wid=$(wait_window GUI) || { cat "$work/first.log"; fail "the counter did not appear"; }
 }
 
 start_first
 # Something else comes to the front, covering the counter.
 xmessage -geometry 700x600+0+0 -name other -title other "another window" >/dev/null 2>&1 &
 pids+=($!)
-other=""
-for _ in $(seq 100); do
-  other=$(xdotool search --onlyvisible --name '^other$' 2>/dev/null | head -n 1) && [[ -n "$other" ]] && break
-  sleep 0.1
-done
+other=$(wait_window other) || fail "the other window did not appear"
 xdotool windowactivate --sync "$other" 2>/dev/null || true
 [[ "$(active)" != "$(printf '0x%x' "$wid")" ]] || fail "the counter was still the active window"
 

@@ -7,18 +7,9 @@
 # Usage: smallscreen.sh PATH/TO/zingaroo     (exit 77: skipped)
 set -euo pipefail
 program=$(readlink -f "$1")
-for tool in Xvfb xfwm4 dbus-daemon xdotool xprop xwininfo xdpyinfo xmessage; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-source "$(dirname "$0")/../../tools/services.sh"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  stop_started
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/../support/harness.sh"
+require_tools Xvfb xfwm4 dbus-daemon xdotool xprop xwininfo xdpyinfo xmessage
+begin_work
 
 # run_case NAME SIZE PANEL SAVED: SAVED is a Window1Position line or empty.
 run_case() {
@@ -37,11 +28,8 @@ run_case() {
     DBUS_SESSION_BUS_ADDRESS= "$program" >"$dir/app.log" 2>&1 &
   local app=$!
   pids+=($app)
-  local wid=""
-  for _ in $(seq 100); do
-    wid=$(xdotool search --onlyvisible --name '^GUI$' 2>/dev/null | head -n 1) && [[ -n "$wid" ]] && break
-    sleep 0.1
-  done
+  local wid
+  wid=$(wait_window GUI) || wid=""
   [[ -n "$wid" ]] || { cat "$dir/app.log"; fail "$name: the counter did not appear"; }
   # The window settles once the window manager has framed it and the
   # program has fitted it to that frame: wait until it stays put.

@@ -8,49 +8,22 @@
 set -euo pipefail
 program=$(readlink -f "$1")
 plan_tool=$(readlink -f "$2")
-for tool in Xvfb xdotool xdpyinfo sox parec; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-if [[ -z "${ZINGAROO_TEST_SINK:-}" ]] || ! pactl info >/dev/null 2>&1; then
-  echo "SKIP: no test sound server (run through the README's test command)"
-  exit 77
-fi
-
-source "$(dirname "$0")/../../tools/services.sh"
-work=$(mktemp -d)
-pids=()
-app_pid=""
-cleanup() {
-  [[ -n "$app_pid" ]] && kill -9 "$app_pid" 2>/dev/null || true
-  stop_started
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/../support/harness.sh"
+require_tools Xvfb xdotool xdpyinfo sox parec
+require_sound_server
+begin_work
 
 start_private_display "$work/xvfb.log" || fail "Xvfb did not start"
 
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=xcb
-unset DBUS_SESSION_BUS_ADDRESS
-mkdir -p "$XDG_CONFIG_HOME"
+private_home "$work/home"
 customers="$XDG_CONFIG_HOME/zingaroo-customers.txt"
 printf '#Customers On\n#CustomerLevel 1\n#Seed 7\n' >"$customers"
 mapfile -t plan < <("$plan_tool" 1 7 2)
 
 "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
-wid=""
-for _ in $(seq 100); do
-  wid=$(xdotool search --onlyvisible --name '^GUI$' 2>/dev/null | head -n 1) && [[ -n "$wid" ]] && break
-  sleep 0.1
-done
-[[ -n "$wid" ]] || { sed 's/^/  program: /' "$work/app.log"; fail "the counter window did not appear"; }
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name '^Order Ticket$' >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdotool search --onlyvisible --name '^Order Ticket$' >/dev/null 2>&1 || fail "no order ticket beside the counter"
-ticket=$(xdotool search --onlyvisible --name '^Order Ticket$' | head -n 1)
+wid=$(wait_window GUI) || { sed 's/^/  program: /' "$work/app.log"; fail "the counter window did not appear"; }
+ticket=$(wait_window "Order Ticket" 50) || fail "no order ticket beside the counter"
 eval "$(xdotool getwindowgeometry --shell "$wid" | sed 's/^/G_/')"
 eval "$(xdotool getwindowgeometry --shell "$ticket" | sed 's/^/T_/')"
 ((T_X >= G_X + G_WIDTH || T_X + T_WIDTH <= G_X)) ||

@@ -12,9 +12,8 @@ compare_locale=""
 if [[ "${2:-}" == --compare-locale ]]; then
   compare_locale=${3:?--compare-locale needs a locale name}
 fi
-for tool in Xvfb xdotool xdpyinfo sox parec ${compare_locale:+import}; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+source "$(dirname "$0")/../support/harness.sh"
+require_tools Xvfb xdotool xdpyinfo sox parec ${compare_locale:+import}
 if [[ -n "$compare_locale" ]]; then
   # The build generates it into a folder of its own, which LOCPATH names.
   if LC_ALL=$compare_locale locale 2>&1 >/dev/null | grep -q .; then
@@ -24,28 +23,12 @@ if [[ -n "$compare_locale" ]]; then
     exit 77
   fi
 fi
-if [[ -z "${ZINGAROO_TEST_SINK:-}" ]] || ! pactl info >/dev/null 2>&1; then
-  echo "SKIP: no test sound server (run through the README's test command)"
-  exit 77
-fi
-
-source "$(dirname "$0")/../../tools/services.sh"
-work=$(mktemp -d)
-pids=()
-app_pid=""
-cleanup() {
-  [[ -n "$app_pid" ]] && kill -9 "$app_pid" 2>/dev/null || true
-  stop_started
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+require_sound_server
+begin_work
 
 start_private_display "$work/xvfb.log" || fail "Xvfb did not start"
 
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=xcb
-unset DBUS_SESSION_BUS_ADDRESS
-mkdir -p "$XDG_CONFIG_HOME"
+private_home "$work/home"
 prefs="$XDG_CONFIG_HOME/zingaroo2a.txt"
 
 start_game() { # [LOCALE]: the program's LC_ALL, else the caller's settings
@@ -55,11 +38,7 @@ start_game() { # [LOCALE]: the program's LC_ALL, else the caller's settings
     "$program" >"$work/app.log" 2>&1 &
   fi
   app_pid=$!
-  wid=""
-  for _ in $(seq 100); do
-    wid=$(xdotool search --onlyvisible --name '^GUI$' 2>/dev/null | head -n 1) && [[ -n "$wid" ]] && break
-    sleep 0.1
-  done
+  wid=$(wait_window GUI) || wid=""
   if [[ -z "$wid" ]]; then
     sed 's/^/  program: /' "$work/app.log"
     fail "the counter window did not appear"
