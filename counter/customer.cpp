@@ -1,6 +1,7 @@
 #include "counter/customer.h"
 
 #include "counter/controls.h"
+#include "counter/screenfit.h"
 #include "counter/tables.h"
 #include "shop/order.h"
 #include "shop/rules.h"
@@ -386,6 +387,10 @@ void CustomerDesk::showTicket()
         countAgainButton->setToolTip(
             QStringLiteral("Clear the change counted so far (key %1)").arg(keyText(countAgainKey)));
         connect(countAgainButton, &QPushButton::clicked, this, &CustomerDesk::countAgain);
+        // Pixel sizes like every text of the game, so that a larger desktop
+        // font neither stretches the ticket nor pushes it off a small screen.
+        for (QPushButton *button : {sayAgainButton, countAgainButton})
+            button->setFont(fitted(systemFont(14), button->text(), 200));
         for (QWidget *w : std::initializer_list<QWidget *>{title, orderText, saleText, cashText, countedText,
                                                            statusText, tallyText, sayAgainButton, countAgainButton})
             layout->addWidget(w);
@@ -435,16 +440,17 @@ void CustomerDesk::showTicket()
 
 void CustomerDesk::placeTicket()
 {
-    // Right of the counter when the screen has room, else left of it.
-    const QRect frame = parts.window->frameGeometry();
-    QPoint at(frame.right() + 8, frame.top());
-    if (const QScreen *screen = parts.window->screen()) {
-        const QRect room = screen->availableGeometry();
-        ticket_->adjustSize();
-        if (at.x() + ticket_->width() > room.right())
-            at.setX(qMax(room.left(), frame.left() - ticket_->width() - 8));
-    }
-    ticket_->move(at);
+    ticket_->adjustSize();
+    // Before the ticket is first shown its frame is unknown: take the frame a
+    // window system usually puts round it, so that all of it stays on screen.
+    QSize outer = ticket_->frameGeometry().size();
+    if (outer == ticket_->size())
+        outer = ticket_->size().grownBy(screenfit::assumedFrame);
+    const QRect counterFrame = parts.window->frameGeometry();
+    if (const QScreen *screen = parts.window->screen())
+        ticket_->move(screenfit::besideFrame(counterFrame, outer, screen->availableGeometry(), 8));
+    else
+        ticket_->move(counterFrame.right() + 9, counterFrame.top());
 }
 
 } // namespace counter
