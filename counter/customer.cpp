@@ -1,7 +1,7 @@
 #include "counter/customer.h"
 
 #include "counter/controls.h"
-#include "counter/gui.h"
+#include "counter/screenfit.h"
 #include "counter/tables.h"
 #include "shop/order.h"
 #include "shop/rules.h"
@@ -63,18 +63,18 @@ QLabel *ticketLabel(QWidget *parent, const char *name, int size, bool bold)
 
 } // namespace
 
-CustomerDesk::CustomerDesk(GUI *counterWindow) : QObject(counterWindow), gui(counterWindow)
+CustomerDesk::CustomerDesk(CounterParts counterParts) : QObject(counterParts.window), parts(std::move(counterParts))
 {
     setObjectName(QStringLiteral("CustomerDesk"));
     dice = shop::Dice(QRandomGenerator::global()->generate64());
-    menus::setWindowHandler(gui, QStringLiteral("FileCustomers"), [this] { return _FileCustomers_Action(); });
+    menus::setWindowHandler(parts.window, QStringLiteral("FileCustomers"), [this] { return _FileCustomers_Action(); });
     for (int level = shop::firstLevel; level <= shop::lastLevel; ++level)
-        menus::setWindowHandler(gui, QStringLiteral("CustomerLevel%1").arg(level),
+        menus::setWindowHandler(parts.window, QStringLiteral("CustomerLevel%1").arg(level),
                                 [this, level] { return _CustomerLevel_Action(level); });
 
     // Window keys, like the counter's own; they do nothing while customers are off.
     auto addKey = [this](const QKeySequence &key, const char *name, std::function<void()> press) {
-        auto *shortcut = new QShortcut(gui);
+        auto *shortcut = new QShortcut(parts.window);
         shortcut->setKeys({key, QKeySequence(Qt::SHIFT | key[0].key())});
         shortcut->setAutoRepeat(false);
         shortcut->setObjectName(QString::fromLatin1(name));
@@ -104,10 +104,10 @@ void CustomerDesk::start()
 
 void CustomerDesk::updateMenu()
 {
-    if (QAction *on = menus::findItem(gui->menuBar(), QStringLiteral("FileCustomers")))
+    if (QAction *on = menus::findItem(parts.menuBar, QStringLiteral("FileCustomers")))
         on->setChecked(settings.on);
     for (int level = shop::firstLevel; level <= shop::lastLevel; ++level)
-        if (QAction *item = menus::findItem(gui->menuBar(), QStringLiteral("CustomerLevel%1").arg(level)))
+        if (QAction *item = menus::findItem(parts.menuBar, QStringLiteral("CustomerLevel%1").arg(level)))
             item->setChecked(settings.level == level);
 }
 
@@ -124,7 +124,7 @@ bool CustomerDesk::_CustomerLevel_Action(int level)
     save();
     // A new level brings a new customer at once.
     if (settings.on)
-        gui->BevelButton11_Action();
+        parts.BevelButton11_Action();
     return true;
 }
 
@@ -136,7 +136,7 @@ void CustomerDesk::switchOn(bool on)
     if (on) {
         // A fresh counter for the first customer: Next Order, as the child
         // would press it, and the customer steps up.
-        gui->BevelButton11_Action();
+        parts.BevelButton11_Action();
         return;
     }
     stage_ = Stage::Away;
@@ -154,7 +154,7 @@ void CustomerDesk::say(const std::function<void()> &clips)
     if (!prefModule::MySound)
         return;
     // What changed is on screen before a word is said, the ticket included.
-    if (gui->isVisible()) {
+    if (parts.window->isVisible()) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
@@ -167,20 +167,20 @@ void CustomerDesk::arrive(bool speak)
     std::array<QString, 8> prices;
     for (int n = 1; n <= 8; ++n)
         prices[static_cast<std::size_t>(n - 1)] = prefModule::item(n);
-    order_ = shop::nextCustomer(settings.level, prices, gui->RadioButton1->isChecked(), dice);
+    order_ = shop::nextCustomer(settings.level, prices, parts.RadioButton1->isChecked(), dice);
     ++customerNumber;
     count_.start(order_.change());
     paid = false;
     stage_ = Stage::Ordering;
     // A sale day puts the counter's switch where the day wants it, as a
     // press of Yes or No would.
-    if (order_.sale != gui->RadioButton1->isChecked()) {
+    if (order_.sale != parts.RadioButton1->isChecked()) {
         if (order_.sale) {
-            gui->RadioButton1->setChecked(true);
-            gui->RadioButton1_Action();
+            parts.RadioButton1->setChecked(true);
+            parts.RadioButton1_Action();
         } else {
-            gui->RadioButton2->setChecked(true);
-            gui->RadioButton2_Action();
+            parts.RadioButton2->setChecked(true);
+            parts.RadioButton2_Action();
         }
     }
     showTicket();
@@ -212,7 +212,7 @@ void CustomerDesk::sayOrder()
 
 bool CustomerDesk::matchesOrder() const
 {
-    return gui->ItemNo == order_.quantities && gui->total == order_.total;
+    return parts.ItemNo() == order_.quantities && parts.total() == order_.total;
 }
 
 void CustomerDesk::orderChanged()
@@ -241,13 +241,12 @@ void CustomerDesk::totalled()
         using namespace prefModule;
         Money = order_.cash;
         Dollars = shop::centsToDollars(Money);
-        gui->s = shop::moneyText(Dollars);
-        gui->AmtPaid->setText(gui->s);
-        if (shop::paidCovers(gui->AmtPaid->text(), gui->EditField1->text()))
-            gui->OK->setEnabled(true);
+        parts.showPaid(shop::moneyText(Dollars));
+        if (shop::paidCovers(parts.AmtPaid->text(), parts.EditField1->text()))
+            parts.OK->setEnabled(true);
     }
     count_.clear();
-    gui->Change->setText(zeroMoney);
+    parts.Change->setText(zeroMoney);
     showTicket();
     const bool wasPlease = prefModule::PleaseFlag;
     prefModule::PleaseFlag = false;
@@ -306,7 +305,7 @@ bool CustomerDesk::okPressed()
         ++settings.tally.served;
         save();
         showTicket();
-        gui->Change->setText(shop::moneyText(shop::centsToDollars(change)));
+        parts.Change->setText(shop::moneyText(shop::centsToDollars(change)));
         countedText->setText(QStringLiteral("The right change: %1").arg(shop::piecesText(shop::fewestPieces(change))));
         statusText->setText(QStringLiteral("The change is %1. Press Next Order for the next customer.")
                                 .arg(shop::moneyText(shop::centsToDollars(change))));
@@ -348,7 +347,7 @@ void CustomerDesk::updateCount()
         return;
     // The change counted so far shows where the change goes, and piece by
     // piece on the ticket.
-    gui->Change->setText(shop::moneyText(shop::centsToDollars(count_.counted())));
+    parts.Change->setText(shop::moneyText(shop::centsToDollars(count_.counted())));
     countedText->setText(count_.pieces().empty() ? QStringLiteral("Change counted: nothing yet")
                                                  : QStringLiteral("Change counted: %1 = %2")
                                                        .arg(shop::piecesText(count_.pieces()),
@@ -361,7 +360,7 @@ void CustomerDesk::showTicket()
     if (!ticket_) {
         // A small window of its own beside the counter, so that nothing on
         // the counter moves or is covered.
-        auto *window = new QWidget(gui, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+        auto *window = new QWidget(parts.window, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
         ticket_ = window;
         window->setObjectName(QStringLiteral("CustomerTicket"));
         window->setWindowTitle(QStringLiteral("Order Ticket"));
@@ -388,6 +387,10 @@ void CustomerDesk::showTicket()
         countAgainButton->setToolTip(
             QStringLiteral("Clear the change counted so far (key %1)").arg(keyText(countAgainKey)));
         connect(countAgainButton, &QPushButton::clicked, this, &CustomerDesk::countAgain);
+        // Pixel sizes like every text of the game, so that a larger desktop
+        // font neither stretches the ticket nor pushes it off a small screen.
+        for (QPushButton *button : {sayAgainButton, countAgainButton})
+            button->setFont(fitted(systemFont(14), button->text(), 200));
         for (QWidget *w : std::initializer_list<QWidget *>{title, orderText, saleText, cashText, countedText,
                                                            statusText, tallyText, sayAgainButton, countAgainButton})
             layout->addWidget(w);
@@ -420,10 +423,10 @@ void CustomerDesk::showTicket()
     countAgainButton->setEnabled(stage_ == Stage::Counting && !count_.pieces().empty());
     if (ticket_->isVisible())
         return;
-    if (!gui->isVisible()) {
+    if (!parts.window->isVisible()) {
         // At start-up the counter has no place and size yet: the ticket
         // follows once the counter is on screen.
-        counter::afterFirstFrame(gui, [this] {
+        counter::afterFirstFrame(parts.window, [this] {
             if (ticket_ && stage_ != Stage::Away && !ticket_->isVisible()) {
                 placeTicket();
                 ticket_->show();
@@ -437,16 +440,17 @@ void CustomerDesk::showTicket()
 
 void CustomerDesk::placeTicket()
 {
-    // Right of the counter when the screen has room, else left of it.
-    const QRect frame = gui->frameGeometry();
-    QPoint at(frame.right() + 8, frame.top());
-    if (const QScreen *screen = gui->screen()) {
-        const QRect room = screen->availableGeometry();
-        ticket_->adjustSize();
-        if (at.x() + ticket_->width() > room.right())
-            at.setX(qMax(room.left(), frame.left() - ticket_->width() - 8));
-    }
-    ticket_->move(at);
+    ticket_->adjustSize();
+    // Before the ticket is first shown its frame is unknown: take the frame a
+    // window system usually puts round it, so that all of it stays on screen.
+    QSize outer = ticket_->frameGeometry().size();
+    if (outer == ticket_->size())
+        outer = ticket_->size().grownBy(screenfit::assumedFrame);
+    const QRect counterFrame = parts.window->frameGeometry();
+    if (const QScreen *screen = parts.window->screen())
+        ticket_->move(screenfit::besideFrame(counterFrame, outer, screen->availableGeometry(), 8));
+    else
+        ticket_->move(counterFrame.right() + 9, counterFrame.top());
 }
 
 } // namespace counter

@@ -10,12 +10,40 @@
 #include <QObject>
 #include <QPointer>
 
-class GUI;
+#include <array>
+#include <functional>
+
 class QLabel;
+class QLineEdit;
+class QMenuBar;
 class QPushButton;
+class QRadioButton;
 class QWidget;
 
 namespace counter {
+
+// What the customers use of the counter window: the controls by their names,
+// and the handlers they press as the child would. The counter fills it in, so
+// that the desk knows nothing more of the window than this.
+struct CounterParts {
+    QWidget *window = nullptr; // the counter window: the ticket's parent and place
+    QMenuBar *menuBar = nullptr;
+    QRadioButton *RadioButton1 = nullptr; // the sale switch: Yes
+    QRadioButton *RadioButton2 = nullptr; // and No
+    QLineEdit *EditField1 = nullptr;      // amount due
+    QLineEdit *AmtPaid = nullptr;
+    QLineEdit *Change = nullptr;
+    QPushButton *OK = nullptr;
+
+    std::function<void()> BevelButton11_Action; // Next Order
+    std::function<void()> RadioButton1_Action;
+    std::function<void()> RadioButton2_Action;
+    // The order rung up: the quantity of each item, and the total once Total is pressed.
+    std::function<std::array<qint32, 8>()> ItemNo;
+    std::function<qint32()> total;
+    // Puts the customer's cash on the counter as the amount paid.
+    std::function<void(const QString &moneyText)> showPaid;
+};
 
 class CustomerDesk : public QObject
 {
@@ -28,7 +56,7 @@ public:
         Served,   // checked: right, or shown after the second miss
     };
 
-    explicit CustomerDesk(GUI *gui);
+    explicit CustomerDesk(CounterParts counterParts);
     ~CustomerDesk() override;
 
     // From Start: the mode as the customers' file left it. Speaks nothing.
@@ -74,7 +102,7 @@ private:
     void save();
     bool matchesOrder() const;
 
-    GUI *gui;
+    CounterParts parts;
     prefModule::CustomerSettings settings;
     shop::Dice dice;
     shop::CustomerOrder order_;

@@ -67,7 +67,7 @@ GUI::GUI(QWidget *parent) : QMainWindow(parent)
     buildControls(content);
     nameControls();
     addPlayKeys();
-    customers = new counter::CustomerDesk(this);
+    customers = new counter::CustomerDesk(customerParts());
 
     // A main window has no default-button handling of its own: Return and
     // Enter press the support button wherever the focus is.
@@ -80,6 +80,31 @@ GUI::GUI(QWidget *parent) : QMainWindow(parent)
 }
 
 GUI::~GUI() = default;
+
+// What the customers may touch of the counter: the controls they fill in and
+// the handlers they press, as the child would.
+counter::CounterParts GUI::customerParts()
+{
+    counter::CounterParts parts;
+    parts.window = this;
+    parts.menuBar = menuBar();
+    parts.RadioButton1 = RadioButton1;
+    parts.RadioButton2 = RadioButton2;
+    parts.EditField1 = EditField1;
+    parts.AmtPaid = AmtPaid;
+    parts.Change = Change;
+    parts.OK = OK;
+    parts.BevelButton11_Action = [this] { BevelButton11_Action(); };
+    parts.RadioButton1_Action = [this] { RadioButton1_Action(); };
+    parts.RadioButton2_Action = [this] { RadioButton2_Action(); };
+    parts.ItemNo = [this] { return ItemNo; };
+    parts.total = [this] { return total; };
+    parts.showPaid = [this](const QString &moneyText) {
+        s = moneyText;
+        AmtPaid->setText(s);
+    };
+    return parts;
+}
 
 GUI *GUI::instance()
 {

@@ -24,6 +24,7 @@ class QRadioButton;
 namespace counter {
 class Canvas;
 class CustomerDesk;
+struct CounterParts;
 } // namespace counter
 
 class GUI : public QMainWindow
@@ -106,6 +107,7 @@ protected:
 
 private:
     void buildControls(QWidget *content);
+    counter::CounterParts customerParts();
     void scaleContent(double scale);
     void fitToScreen();
     void watchFrame();

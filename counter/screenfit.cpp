@@ -107,4 +107,12 @@ Placement place(QPoint wanted, const WindowParts &parts, const QList<QRect> &are
     return {pullInside(QRect(wanted, frameSize(parts, scale)), area), scale};
 }
 
+QPoint besideFrame(const QRect &counter, QSize size, const QRect &area, int gap)
+{
+    int x = counter.right() + 1 + gap;
+    if (qint64(x) + size.width() > qint64(area.x()) + area.width())
+        x = std::max(area.left(), counter.left() - gap - size.width());
+    return pullInside(QRect(QPoint(x, counter.top()), size), area);
+}
+
 } // namespace counter::screenfit

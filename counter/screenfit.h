@@ -64,4 +64,10 @@ struct Placement {
 };
 Placement place(QPoint wanted, const WindowParts &parts, const QList<QRect> &areas);
 
+// Where a small window's frame of this size goes beside the counter's frame,
+// gap pixels off it: to the right, level with its top, when the area has
+// room there, else to the left, over the counter's left side if the area
+// has no room beside it. Always inside the area as far as its size allows.
+QPoint besideFrame(const QRect &counter, QSize size, const QRect &area, int gap);
+
 } // namespace counter::screenfit

@@ -7,11 +7,15 @@
 // ("Helvetica Neue", "Arial" and the system font) must resolve to.
 #include "app/app.h"
 #include "counter/controls.h"
+#include "counter/customer.h"
 #include "counter/gui.h"
 #include "help/aboutbox.h"
 #include "help/help.h"
 #include "prices/prices.h"
+#include "shop/customer.h"
+#include "shop/customerfile.h"
 #include "shop/prefs.h"
+#include "shop/rules.h"
 #include "shop/state.h"
 #include "support/testmain.h"
 #include "support/textcheck.h"
@@ -89,13 +93,56 @@ class TestDesktops : public QObject
     QPalette m_palette;
     QFont m_font;
 
+    // The order ticket with the most on it: a level 3 customer on a sale
+    // day, rung up and paid, a coin of the change counted, a tally kept.
+    static QWidget *openTicket()
+    {
+        std::array<QString, 8> prices;
+        for (const auto &info : shop::items)
+            prices[static_cast<std::size_t>(info.number - 1)] = QString::fromLatin1(info.defaultPrice);
+        prefModule::CustomerSettings settings;
+        settings.on = true;
+        settings.level = 3;
+        settings.tally = {12, 9};
+        settings.seeded = true;
+        for (settings.seed = 1;; ++settings.seed) {
+            shop::Dice dice(settings.seed);
+            if (shop::nextCustomer(settings.level, prices, false, dice).sale)
+                break;
+        }
+        if (!prefModule::saveCustomers(settings))
+            return nullptr;
+        GUI *gui = app()->lateStartUp();
+        if (!gui || !QTest::qWaitForWindowExposed(gui))
+            return nullptr;
+        QWidget *ticket = gui->customers->ticket();
+        if (!ticket || !QTest::qWaitFor([ticket] { return ticket->isVisible(); }))
+            return nullptr;
+        const shop::CustomerOrder &order = gui->customers->order();
+        for (int n = 1; n <= 8; ++n)
+            for (qint32 q = 0; q < order.quantities[static_cast<std::size_t>(n - 1)]; ++q)
+                gui->BevelButton_Action(n);
+        gui->BevelButton9_Action();
+        gui->Canvas_MouseDown(15, 10, 10);
+        if (gui->customers->stage() != counter::CustomerDesk::Stage::Counting
+            || !ticket->findChild<QWidget *>(QStringLiteral("CustomerSale"))->isVisible())
+            return nullptr;
+        QCoreApplication::sendPostedEvents(); // the ticket's layout takes up the new lines
+        return ticket;
+    }
+
     QWidget *open(const QString &window)
     {
         QWidget *shown = nullptr;
+        QFile::remove(prefModule::customersFilePath());
         if (window == u"counter") {
             QFile::remove(prefModule::prefsFilePath());
             prefModule::resetToProgramStart();
             shown = app()->lateStartUp();
+        } else if (window == u"ticket") {
+            QFile::remove(prefModule::prefsFilePath());
+            prefModule::resetToProgramStart();
+            shown = openTicket();
         } else if (window == u"prices") {
             showPrices();
             shown = Prices::existing();
@@ -122,7 +169,7 @@ class TestDesktops : public QObject
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<int>("pointSize");
-        for (const char *window : {"counter", "prices", "about", "help", "selftest", "update"}) {
+        for (const char *window : {"counter", "ticket", "prices", "about", "help", "selftest", "update"}) {
             for (const QString &size : sizes)
                 QTest::addRow("%s %s", window, size.isEmpty() ? "desktop" : qPrintable(size + QStringLiteral("pt")))
                     << QString::fromLatin1(window) << size.toInt();
@@ -168,6 +215,7 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete Prices::existing();
         delete GUI::instance();
+        QFile::remove(prefModule::customersFilePath());
     }
 
     // Every text stands out from what is behind it however dark the desktop.

@@ -7,6 +7,7 @@
 #include "counter/gui.h"
 #include "counter/screenfit.h"
 #include "prices/prices.h"
+#include "shop/customerfile.h"
 #include "shop/prefs.h"
 #include "shop/state.h"
 #include "support/testmain.h"
@@ -54,6 +55,7 @@ private Q_SLOTS:
         delete Prices::existing();
         delete GUI::instance();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QFile::remove(prefModule::customersFilePath());
     }
 
     void savedPlace_data()
@@ -141,6 +143,40 @@ private Q_SLOTS:
         QWidget *coin = gui->findChild<QWidget *>(QStringLiteral("Canvas15"));
         QTest::mouseClick(coin, Qt::LeftButton, {}, coin->rect().center());
         QCOMPARE(gui->AmtPaid->text(), QStringLiteral("$0.01"));
+    }
+
+    void ticketInReach_data()
+    {
+        QTest::addColumn<QPoint>("saved");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("1024x600") << QPoint(10, 70) << true;
+        // No room beside the counter: the ticket goes over its left side.
+        QTest::newRow("800x600") << QPoint(1034, 70) << false;
+    }
+
+    // With customers on, the order ticket opens wholly inside the screen's
+    // free area, beside the counter where there is room.
+    void ticketInReach()
+    {
+        QFETCH(QPoint, saved);
+        QFETCH(bool, beside);
+        prefModule::CustomerSettings customers;
+        customers.on = true;
+        QVERIFY(prefModule::saveCustomers(customers));
+        GUI *gui = startAt(saved);
+        QVERIFY(QTest::qWaitForWindowExposed(gui));
+        auto *ticket = gui->findChild<QWidget *>(QStringLiteral("CustomerTicket"));
+        QVERIFY(ticket);
+        QTRY_VERIFY(ticket->isVisible()); // once the counter has drawn its first frame
+        QVERIFY(QTest::qWaitForWindowExposed(ticket));
+        const QRect area = QGuiApplication::screenAt(saved)->availableGeometry();
+        const QRect frame = ticket->frameGeometry();
+        QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("ticket %1,%2 %3x%4")
+                                                      .arg(frame.x())
+                                                      .arg(frame.y())
+                                                      .arg(frame.width())
+                                                      .arg(frame.height())));
+        QCOMPARE(!frame.intersects(gui->frameGeometry()), beside);
     }
 };
 
