@@ -42,19 +42,24 @@ mkdir -p "$src" "$build"
 # program on a private X display with a window manager).
 tests_for() {
     case "$1" in
+    shop/customer*) echo "tst_customer tst_customerfile tst_customers" ;;
     shop/*) echo "tst_rules tst_order tst_prefs tst_counter tst_prices" ;;
-    counter/gui.cpp) echo "tst_counter tst_access tst_prices" ;;
-    counter/*) echo "tst_counter tst_access tst_prices tst_startup" ;;
+    counter/gui.cpp) echo "tst_counter tst_access tst_prices tst_customers" ;;
+    counter/customer.cpp) echo "tst_customers tst_desktops tst_screens" ;;
+    counter/screenfit.cpp) echo "tst_screens tst_counter" ;;
+    counter/tables.cpp) echo "tst_counter tst_access tst_keylayouts" ;;
+    counter/*) echo "tst_counter tst_access tst_prices tst_startup tst_look tst_desktops tst_screens" ;;
     voice/speak.cpp) echo "tst_speak tst_counter" ;;
     voice/*) echo "tst_player tst_speak tst_counter" ;;
     update/document.cpp) echo "tst_updatedoc tst_fuzz_regressions" ;;
     update/pagefetcher.cpp) echo "tst_pagefetcher tst_updatecheck" ;;
-    update/*) echo "tst_updatecheck tst_shell" ;;
+    update/*) echo "tst_updatecheck tst_shell tst_desktops" ;;
     prices/*) echo "tst_prices tst_access tst_shell" ;;
-    help/aboutbox.*) echo "tst_aboutbox tst_shell" ;;
+    help/aboutbox.*) echo "tst_aboutbox tst_shell tst_desktops" ;;
     help/*) echo "tst_help tst_shell" ;;
     ui/onewindow.h) echo "tst_shell tst_help tst_shell_x11" ;;
-    ui/*) echo "tst_shell tst_help tst_access tst_prices tst_updatecheck tst_aboutbox" ;;
+    ui/*) echo "tst_shell tst_help tst_access tst_prices tst_updatecheck tst_aboutbox tst_desktops tst_look" ;;
+    app/onegame.cpp) echo "app_secondstart" ;;
     app/*) echo "tst_shell tst_help tst_startup" ;;
     esac
 }
@@ -74,9 +79,10 @@ cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMP
 
 all_tests="$(for file in $files; do tests_for "$file"; done | tr ' ' '\n' | sort -u | tr '\n' ' ')"
 build_tests() {
-    # The _x11 runs use the programs of the same name without it.
+    # The _x11 runs use the programs of the same name without it; the second-start
+    # script runs the game itself.
     local targets
-    targets="$(echo "$1" | tr ' ' '\n' | sed 's/_x11$//' | sort -u | tr '\n' ' ')"
+    targets="$(echo "$1" | tr ' ' '\n' | sed 's/_x11$//; s/^app_secondstart$/zingaroo/' | sort -u | tr '\n' ' ')"
     # shellcheck disable=SC2086
     cmake --build "$build" -j2 --target $targets >"$work/build.log" 2>&1
 }
