@@ -47,7 +47,7 @@ tests_for() {
     counter/gui.cpp) echo "tst_counter tst_access tst_prices tst_customers" ;;
     counter/customer.cpp) echo "tst_customers tst_desktops tst_screens" ;;
     counter/screenfit.cpp) echo "tst_screens tst_counter" ;;
-    counter/tables.cpp) echo "tst_counter tst_access tst_keylayouts" ;;
+    counter/tables.cpp) echo "tst_counter tst_access tst_keylayouts tst_look" ;;
     counter/*) echo "tst_counter tst_access tst_prices tst_startup tst_look tst_desktops tst_screens" ;;
     voice/speak.cpp) echo "tst_speak tst_counter" ;;
     voice/*) echo "tst_player tst_speak tst_counter" ;;

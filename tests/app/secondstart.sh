@@ -2,7 +2,8 @@
 # One game at a time: the real program on a private X display with a window
 # manager. A second start while the game runs ends at once with status 0 and
 # brings the running counter to the front; there is still one counter. A lock
-# and socket left by a copy that was killed do not stop the next start.
+# and socket left by a copy that was killed do not stop the next start. A
+# runtime folder that is not a folder does not let a second game in.
 # Usage: secondstart.sh PATH/TO/zingaroo     (exit 77: skipped)
 set -euo pipefail
 program=$(readlink -f "$1")
@@ -56,4 +57,19 @@ echo "  the counter appeared; counters: $(counters)"
 kill "$first"
 wait "$first" 2>/dev/null || true
 [[ -z "$(ls "$XDG_RUNTIME_DIR")" ]] || fail "left behind: $(ls "$XDG_RUNTIME_DIR")"
+
+echo "A runtime folder that is not a folder: the temporary folder serves instead."
+export XDG_RUNTIME_DIR="$work/not-a-folder" TMPDIR="$work/tmp"
+touch "$XDG_RUNTIME_DIR"
+mkdir -p "$TMPDIR"
+start_first
+status=0
+timeout 20 "$program" >"$work/second.log" 2>&1 || status=$?
+echo "  second start ended with status $status; counters: $(counters)"
+[[ $status -eq 0 ]] || { cat "$work/second.log"; fail "the second start ended with $status"; }
+[[ "$(counters)" -eq 1 ]] || fail "more than one counter"
+kill "$first"
+wait "$first" 2>/dev/null || true
+# (Qt makes a runtime folder of its own there.)
+! ls "$TMPDIR" | grep zingaroo- || fail "left behind in the temporary folder"
 echo "PASS"

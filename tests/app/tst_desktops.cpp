@@ -218,7 +218,8 @@ private Q_SLOTS:
         QFile::remove(prefModule::customersFilePath());
     }
 
-    // Every text stands out from what is behind it however dark the desktop.
+    // Every text stands out from what is behind it however dark the desktop,
+    // in front and behind another window.
     void darkPalette_data() { addWindowRows(); }
     void darkPalette()
     {
@@ -226,17 +227,28 @@ private Q_SLOTS:
         setDesktopPalette(darkDesktopPalette());
         QWidget *shown = open(window);
         QVERIFY(shown);
-        const QImage image = shown->grab().toImage();
         QStringList faults;
-        const QList<textcheck::TextBox> boxes = textcheck::textBoxes(shown);
-        QVERIFY(!boxes.isEmpty());
-        for (const textcheck::TextBox &box : boxes) {
-            // Like WCAG, a control that cannot be used need not be read.
-            if (!box.enabled)
-                continue;
-            const double ratio = textcheck::renderedContrast(image, box.layout);
-            if (ratio < textcheck::requiredContrast(box.font))
-                faults << QStringLiteral("%1 \"%2\" %3:1").arg(box.name, box.text.left(20)).arg(ratio, 0, 'f', 2);
+        QWidget other;
+        for (const bool active : {true, false}) {
+            if (!active) {
+                other.show();
+                other.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&other));
+                QVERIFY(!shown->isActiveWindow());
+            }
+            const QImage image = shown->grab().toImage();
+            const QList<textcheck::TextBox> boxes = textcheck::textBoxes(shown);
+            QVERIFY(!boxes.isEmpty());
+            for (const textcheck::TextBox &box : boxes) {
+                // Like WCAG, a control that cannot be used need not be read.
+                if (!box.enabled)
+                    continue;
+                const double ratio = textcheck::renderedContrast(image, box.layout);
+                if (ratio < textcheck::requiredContrast(box.font))
+                    faults << QStringLiteral("%1%2 \"%3\" %4:1")
+                                  .arg(active ? QString() : QStringLiteral("behind: "), box.name, box.text.left(20))
+                                  .arg(ratio, 0, 'f', 2);
+            }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }

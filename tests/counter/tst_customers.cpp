@@ -9,10 +9,14 @@
 #include "shop/rules.h"
 #include "support/testmain.h"
 #include "ui/menus.h"
+#include "voice/speak.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QMenuBar>
+
+#include <algorithm>
+#include <utility>
 
 using namespace fixture;
 using namespace Qt::StringLiterals;
@@ -199,6 +203,21 @@ private Q_SLOTS:
             QVERIFY(rec.heard.size() > 3);
             QCOMPARE(rec.heard.mid(0, 2), (QStringList{u"SndOrder"_s, u"SndIdLike"_s}));
             QCOMPARE(rec.heard.last(), u"SndPlease"_s);
+            // Each item on the order is named once, and no other.
+            static const char *const itemWords[8][2] = {
+                {"SndBurger", "SndBurgers"}, {"SndFries", "SndFries"},        {"SndSoda", "SndSodas"},
+                {"SndShake", "SndShakes"},   {"SndSplit", "SndSplits"},       {"SndCookie", "SndCookies"},
+                {"SndToy", "SndToys"},       {"SndSurprise", "SndSurprises"},
+            };
+            for (int n = 0; n < 8; ++n) {
+                const qint32 q = order.quantities[static_cast<std::size_t>(n)];
+                const auto named = std::count_if(rec.heard.cbegin(), rec.heard.cend(), [n](const QString &clip) {
+                    return clip == QLatin1String(itemWords[n][0]) || clip == QLatin1String(itemWords[n][1]);
+                });
+                QVERIFY2(named == (q > 0 ? 1 : 0), qPrintable(rec.heard.join(u' ')));
+                if (q > 0)
+                    QVERIFY(rec.heard.contains(QLatin1String(itemWords[n][q == 1 ? 0 : 1])));
+            }
         } else {
             QVERIFY(rec.heard.isEmpty());
         }
@@ -258,8 +277,16 @@ private Q_SLOTS:
             QCOMPARE(text("Change"), shop::moneyText(change / 100.0));
             QVERIFY(ticketText("CustomerCounted").contains(shop::piecesText(shop::fewestPieces(change))));
             if (sound) {
-                QCOMPARE(rec.heard.first(), change ? u"YourChangeIs"_s : u"PerfectThankYouVeryMuch"_s);
-                QVERIFY(!rec.heard.contains(u"SndPlease"_s));
+                // "Your change is" and the amount, without "please".
+                QStringList said{change ? u"YourChangeIs"_s : u"PerfectThankYouVeryMuch"_s};
+                if (change) {
+                    const QStringList before = std::exchange(rec.heard, {});
+                    const bool please = std::exchange(prefModule::PleaseFlag, false);
+                    voice::SpeakPrice(change);
+                    prefModule::PleaseFlag = please;
+                    said += std::exchange(rec.heard, before);
+                }
+                QCOMPARE(rec.heard, said);
             }
         }
         QCOMPARE(desk()->stage(), CustomerDesk::Stage::Served);
