@@ -89,6 +89,10 @@ public:
             m_idle.start();
     }
 
+    // Whether the server has answered on the current stream lately. Asked
+    // from the waiting side too.
+    bool serverAnswering() const { return m_out.msSinceAnswer() < answerMs; }
+
     void shutdown()
     {
         m_heardTimer.stop();
@@ -115,6 +119,8 @@ private:
     static constexpr int stallMs = 2000;
     // How often a stream with clips queued is looked at when no clip is due.
     static constexpr int stallCheckMs = 250;
+    // A server silent this long on a live stream is not answering.
+    static constexpr int answerMs = 500;
 
     bool ensureOutput(quint64 generation)
     {
@@ -139,9 +145,9 @@ private:
     {
         if (!m_out.isOpen())
             return;
-        if ((!m_pending.empty() || m_out.hasQueued()) && m_out.msSinceRequest() > stallMs) {
-            // The server took the connection and then stopped playing (a
-            // server that froze): not worth waiting on any longer.
+        if ((!m_pending.empty() || m_out.hasQueued()) && m_out.msSinceRequest() > stallMs && !serverAnswering()) {
+            // The server took the connection and then stopped playing and
+            // answering (a server that froze): not worth waiting on any longer.
             lost(true);
             return;
         }
@@ -344,8 +350,8 @@ private:
     }
 
     // Waits until done() or until ms have passed. An output that has not
-    // even taken clip id by then is stuck and given up; one that took it and
-    // is slow to play it out only ends the wait.
+    // even taken clip id by then, on a server that stopped answering, is
+    // stuck and given up; otherwise the time only ends the wait.
     void waitFor(const std::function<bool()> &done, qint64 ms, quint64 id)
     {
         if (done())
@@ -365,7 +371,9 @@ private:
         });
         deadline.start(int(ms));
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-        if (timedOut && !done() && !m_down && m_takenUpTo < id)
+        // A server that still answers is only slow (the clip comes out late,
+        // and later clips queue behind it); one that went silent is stuck.
+        if (timedOut && !done() && !m_down && m_takenUpTo < id && !(m_worker && m_worker->serverAnswering()))
             goDown();
     }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace voice {
 
@@ -54,9 +55,7 @@ private:
 
 } // namespace
 
-PulseOutput::PulseOutput(int sampleRate, QObject *parent) : QObject(parent), m_sampleRate(sampleRate)
-{
-}
+PulseOutput::PulseOutput(int sampleRate, QObject *parent) : QObject(parent), m_sampleRate(sampleRate) {}
 
 PulseOutput::~PulseOutput()
 {
@@ -159,6 +158,17 @@ qint64 PulseOutput::msSinceRequest() const
     return (monotonicNs() - m_lastRequestNs.load()) / 1000000;
 }
 
+qint64 PulseOutput::msSinceAnswer() const
+{
+    const qint64 at = m_lastAnswerNs.load();
+    return at == 0 ? std::numeric_limits<qint64>::max() : (monotonicNs() - at) / 1000000;
+}
+
+void PulseOutput::streamAnswerCallback(pa_stream *, void *self)
+{
+    static_cast<PulseOutput *>(self)->m_lastAnswerNs.store(monotonicNs());
+}
+
 // On the library's thread, its lock held.
 void PulseOutput::contextStateCallback(pa_context *c, void *self)
 {
@@ -190,6 +200,7 @@ void PulseOutput::streamWriteCallback(pa_stream *s, size_t bytes, void *self)
 {
     auto *out = static_cast<PulseOutput *>(self);
     out->m_lastRequestNs.store(monotonicNs());
+    out->m_lastAnswerNs.store(monotonicNs());
     // Fill everything the server asks for: a stream left short runs dry, and
     // a dry stream loses the start of the next clip.
     while (bytes >= 2) {
@@ -249,7 +260,8 @@ void PulseOutput::fillLocked(char *data, size_t bytes)
 void PulseOutput::postFailure()
 {
     const quint64 serial = m_serial.load();
-    QMetaObject::invokeMethod(this, [this, serial] { brokeDown(serial); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, serial] { brokeDown(serial); }, Qt::QueuedConnection);
 }
 
 // On the audio thread.
@@ -286,6 +298,7 @@ bool PulseOutput::createStreamLocked()
     m_lastRequestNs.store(monotonicNs());
     pa_stream_set_state_callback(m_stream, &PulseOutput::streamStateCallback, this);
     pa_stream_set_write_callback(m_stream, &PulseOutput::streamWriteCallback, this);
+    pa_stream_set_latency_update_callback(m_stream, &PulseOutput::streamAnswerCallback, this);
     pa_buffer_attr attr{};
     attr.maxlength = uint32_t(-1);
     attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(bufferMs) * 1000, &spec));
@@ -311,6 +324,8 @@ void PulseOutput::dropStreamLocked()
         return;
     pa_stream_set_state_callback(m_stream, nullptr, nullptr);
     pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+    pa_stream_set_latency_update_callback(m_stream, nullptr, nullptr);
+    m_lastAnswerNs.store(0);
     if (pa_stream_get_state(m_stream) == PA_STREAM_READY || pa_stream_get_state(m_stream) == PA_STREAM_CREATING)
         pa_stream_disconnect(m_stream);
     pa_stream_unref(m_stream);

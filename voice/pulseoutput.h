@@ -55,6 +55,11 @@ public:
     // Milliseconds since the server last asked for samples; a playing stream
     // asks every few milliseconds.
     qint64 msSinceRequest() const;
+    // Milliseconds since the server last answered on the stream (its timing
+    // reports come every tenth of a second while it lives). A server that
+    // answers but does not ask for samples is slow (a sink holding a new
+    // stream back); one that does not answer is stuck. Any thread may ask.
+    qint64 msSinceAnswer() const;
 
 signals:
     // A clip's last sample has been handed to the server; endUSecs is its
@@ -74,6 +79,7 @@ private:
     static void contextStateCallback(pa_context *c, void *self);
     static void streamStateCallback(pa_stream *s, void *self);
     static void streamWriteCallback(pa_stream *s, size_t bytes, void *self);
+    static void streamAnswerCallback(pa_stream *s, void *self);
 
     bool createStreamLocked();
     void dropStreamLocked();
@@ -96,6 +102,7 @@ private:
     qint64 m_handed = 0; // bytes handed to the server on this stream, silence included
     bool m_firstRequest = true;
     std::atomic<qint64> m_lastRequestNs{0};
+    std::atomic<qint64> m_lastAnswerNs{0}; // 0: no stream, or no answer yet
 };
 
 } // namespace voice
