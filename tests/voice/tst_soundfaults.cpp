@@ -412,18 +412,21 @@ private slots:
         QVERIFY(!module.isEmpty());
         QVERIFY(pactl({QStringLiteral("set-default-sink"), headset}));
         QCOMPARE(heardOn({sink, headset}, [] { voice::playAndWait(voice::Clip::SndOK); }), QStringList{headset});
-        QTimer::singleShot(800, [&] { pactl({QStringLiteral("unload-module"), module}); });
-        const qint64 ms = timed([] { voice::SpeakPrice(1234); });
+        qint64 ms = 0;
+        const QStringList heardDuring = heardOn({sink}, [&] {
+            QTimer::singleShot(800, [&] { pactl({QStringLiteral("unload-module"), module}); });
+            ms = timed([] { voice::SpeakPrice(1234); });
+        });
         QString remaining;
         QVERIFY(pactl({QStringLiteral("get-default-sink")}, &remaining));
         qInfo("sentence with its sink pulled out 800 ms in took %lld ms; the default is now %s",
               static_cast<long long>(ms), qPrintable(remaining));
-        QVERIFY(!remaining.isEmpty() && remaining != headset);
-        // Sink names stay valid for recording only while they exist.
-        QStringList sinks{sink};
-        if (remaining != sink)
-            sinks << remaining;
-        QCOMPARE(heardOn(sinks, [] { voice::playAndWait(voice::Clip::SndFries); }), QStringList{remaining});
+        QCOMPARE(remaining, sink);
+        // The rest of the sentence (three and a half seconds in all) came
+        // out on the sink that remains, and so does what is said next.
+        QCOMPARE(heardDuring, QStringList{sink});
+        QVERIFY2(ms > 2500, qPrintable(QString::number(ms)));
+        QCOMPARE(heardOn({sink}, [] { voice::playAndWait(voice::Clip::SndFries); }), QStringList{sink});
         QVERIFY(pactl({QStringLiteral("set-default-sink"), sink}));
     }
 };
