@@ -123,6 +123,7 @@ int main(int argc, char **argv)
             const QVector<speechcapture::Found> found = speechcapture::findClips(rec, clips);
             for (int i = 0; i < found.size(); ++i) {
                 run.detail += QStringLiteral(" %1@%2").arg(found[i].match, 0, 'f', 2).arg(found[i].gapMs, 0, 'f', 1);
+                run.detail += QStringLiteral(" %1@%2").arg(found[i].match, 0, 'f', 2).arg(found[i].gapMs, 0, 'f', 1);
                 run.minMatch = std::min(run.minMatch, found[i].match);
                 if (i > 0) {
                     run.maxGapMs = std::max(run.maxGapMs, found[i].gapMs);
@@ -209,18 +210,23 @@ int main(int argc, char **argv)
     const double idleCpu = 100.0 * (cpuMs() - i0) / double(idle.elapsed());
 
     // Stutter: the largest silence added between two clips of a sentence in
-    // any run, and the runs in which a clip did not come out whole.
-    const auto stutter = [](const char *label, const QVector<Run> &rs) {
-        double largest = 0;
+    // any run, and the runs in which a clip was not found whole in the
+    // recording. The longest call beyond the clips' own length does not
+    // depend on the recording: it holds the start and the return (some
+    // 20 ms when nothing was added) and any silence added.
+    const auto stutter = [clipsMs](const char *label, const QVector<Run> &rs) {
+        double largest = 0, longest = 0;
         int lost = 0;
         for (const Run &r : rs) {
+            longest = std::max(longest, r.callMs - clipsMs);
             if (r.minMatch < 0.9)
                 ++lost;
             else
                 largest = std::max(largest, r.maxGapMs);
         }
-        std::printf("  %-7s %2d runs: largest added gap %.1f ms, runs that lost a clip: %d\n", label, int(rs.size()),
-                    largest, lost);
+        std::printf("  %-7s %2d runs: largest added gap %.1f ms, runs that lost a clip: %d, "
+                    "longest call beyond the clips: %.0f ms\n",
+                    label, int(rs.size()), largest, lost, longest);
     };
 
     QVector<double> first, gap, after;
