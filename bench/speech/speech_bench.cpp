@@ -123,7 +123,6 @@ int main(int argc, char **argv)
             const QVector<speechcapture::Found> found = speechcapture::findClips(rec, clips);
             for (int i = 0; i < found.size(); ++i) {
                 run.detail += QStringLiteral(" %1@%2").arg(found[i].match, 0, 'f', 2).arg(found[i].gapMs, 0, 'f', 1);
-                run.detail += QStringLiteral(" %1@%2").arg(found[i].match, 0, 'f', 2).arg(found[i].gapMs, 0, 'f', 1);
                 run.minMatch = std::min(run.minMatch, found[i].match);
                 if (i > 0) {
                     run.maxGapMs = std::max(run.maxGapMs, found[i].gapMs);
