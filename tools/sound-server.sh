@@ -13,14 +13,21 @@
 # As a command it runs another command beside the server and stops the
 # server afterwards; exit status 77 when the kind cannot be started here:
 #   tools/sound-server.sh KIND COMMAND [ARGS...]
+# The command may kill the server (as a crash or an update does) and have it
+# started again, in the same runtime folder: SIGUSR1 to the process named by
+# ZINGAROO_SOUND_SERVER_CONTROL stops whatever is left of it and starts it
+# afresh; the file named by ZINGAROO_SOUND_SERVER_STATE then holds the number
+# of starts on its first line and the server's processes on its second.
 # Sourced, it gives start_sound_server KIND FOLDER and stop_sound_server.
 #
 # Both export XDG_RUNTIME_DIR and PULSE_RUNTIME_PATH (the clients' way to the
 # server), ZINGAROO_SOUND_SERVER_PID (the process clients talk to, for
-# kill -STOP) and, when there is one, ZINGAROO_TEST_SINK (the null sink; a
-# low-latency reader keeps it at a short latency, as a desktop's would be).
+# kill -STOP), ZINGAROO_SOUND_SERVER_PIDS (all of the server's own processes)
+# and, when there is one, ZINGAROO_TEST_SINK (the null sink; a low-latency
+# reader keeps it at a short latency, as a desktop's would be).
 
 sound_server_pids=()
+ZINGAROO_SOUND_SERVER_PIDS=""
 
 _sound_server_wait() { # tries, command...
   local n=$1
@@ -49,6 +56,8 @@ start_sound_server() {
   done
   mkdir -p "$dir/run"
   chmod 700 "$dir/run"
+  # What a killed server left behind would keep a new one from listening.
+  rm -rf "$dir/run/bus" "$dir/run/pipewire-0" "$dir/run/pipewire-0.lock" "$dir/run/pulse"
   export XDG_RUNTIME_DIR="$dir/run" PULSE_RUNTIME_PATH="$dir/run/pulse"
   unset PULSE_SERVER PULSE_LATENCY_MSEC ZINGAROO_TEST_SINK PIPEWIRE_REMOTE
   case "$kind" in
@@ -58,6 +67,7 @@ start_sound_server() {
         --log-level=error >"$dir/server.log" 2>&1 &
       sound_server_pids+=($!)
       ZINGAROO_SOUND_SERVER_PID=$!
+      ZINGAROO_SOUND_SERVER_PIDS="$!"
       ;;
     pipewire | pipewire-bare)
       # PipeWire finds its clients' session through the bus, as on a desktop.
@@ -67,17 +77,20 @@ start_sound_server() {
       _sound_server_wait 50 test -S "$dir/run/bus"
       pipewire >"$dir/pipewire.log" 2>&1 &
       sound_server_pids+=($!)
+      ZINGAROO_SOUND_SERVER_PIDS="$!"
       _sound_server_wait 50 test -S "$dir/run/pipewire-0"
       if [[ $kind == pipewire ]]; then
         wireplumber >"$dir/wireplumber.log" 2>&1 &
         sound_server_pids+=($!)
+        ZINGAROO_SOUND_SERVER_PIDS+=" $!"
       fi
       pipewire-pulse >"$dir/server.log" 2>&1 &
       sound_server_pids+=($!)
       ZINGAROO_SOUND_SERVER_PID=$!
+      ZINGAROO_SOUND_SERVER_PIDS+=" $!"
       ;;
   esac
-  export ZINGAROO_SOUND_SERVER_PID ZINGAROO_SOUND_SERVER_KIND=$kind
+  export ZINGAROO_SOUND_SERVER_PID ZINGAROO_SOUND_SERVER_PIDS ZINGAROO_SOUND_SERVER_KIND=$kind
   if ! _sound_server_wait 100 pactl info; then
     echo "sound-server: $kind did not answer" >&2
     return 77
@@ -102,6 +115,7 @@ stop_sound_server() {
   for pid in "${sound_server_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${sound_server_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   sound_server_pids=()
+ZINGAROO_SOUND_SERVER_PIDS=""
 }
 
 if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
@@ -113,7 +127,8 @@ if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
     exit 2
   }
   work=$(mktemp -d)
-  trap 'stop_sound_server; rm -rf "$work"' EXIT
+  command_pid=""
+  trap '[[ -n $command_pid ]] && kill "$command_pid" 2>/dev/null; stop_sound_server; rm -rf "$work"' EXIT
   trap 'exit 143' TERM INT
   start_sound_server "$kind" "$work"
   status=$?
@@ -122,6 +137,31 @@ if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
     tail -5 "$work"/*.log >&2 2>/dev/null
     exit 77
   fi
-  "$@"
-  exit $?
+  starts=1
+  export ZINGAROO_SOUND_SERVER_CONTROL=$$ ZINGAROO_SOUND_SERVER_STATE="$work/state"
+  printf '%s\n%s\n' "$starts" "$ZINGAROO_SOUND_SERVER_PIDS" >"$work/state"
+  restart=0
+  trap 'restart=1' USR1
+  "$@" &
+  command_pid=$!
+  while :; do
+    wait "$command_pid"
+    status=$?
+    if [[ $restart -eq 1 ]]; then
+      # Whatever the command left of the server goes; a new one starts in the
+      # same runtime folder, as after an update.
+      restart=0
+      stop_sound_server
+      if start_sound_server "$kind" "$work"; then
+        starts=$((starts + 1))
+        printf '%s\n%s\n' "$starts" "$ZINGAROO_SOUND_SERVER_PIDS" >"$work/state.new"
+        mv "$work/state.new" "$work/state"
+      else
+        echo "sound-server: $kind did not start again" >&2
+      fi
+      continue
+    fi
+    kill -0 "$command_pid" 2>/dev/null || break
+  done
+  exit "$status"
 fi

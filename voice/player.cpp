@@ -1,23 +1,20 @@
 #include "voice/player.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
+#include "voice/pulseoutput.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QIODevice>
-#include <QMediaDevices>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <functional>
+#include <stdlib.h> // on_exit
 
 namespace voice {
 
@@ -29,101 +26,16 @@ constexpr int giveUpMarginMs = 900;
 // How long the quitting program waits for the audio thread to let go of the
 // output.
 constexpr int exitWaitMs = 400;
-// The output's played time is an estimate that runs a few milliseconds
-// ahead now and then; a clip counts as heard this much after its end, so a
+// The stream's playback position is an estimate between the server's
+// reports; a clip counts as heard this much after its end, so a
 // wait never ends while its last samples are still coming out.
 constexpr qint64 heardMarginUs = 15000;
 
-qint64 bytesToUSecs(qint64 bytes)
-{
-    return bytes / 2 * 1000000 / Sound::sampleRate;
-}
-
-// The stream the audio output pulls from. It hands out the queued clips back
-// to back and silence only when nothing is queued, so the output never runs
-// dry in the middle of a sentence (a stream that runs dry loses the first
-// milliseconds of the next clip). Opened Unbuffered: a buffered device lets
-// Qt read 16 KiB ahead, which would put a third of a second of silence
-// between clips. Lives on the audio thread.
-class ClipStream : public QIODevice
-{
-public:
-    using QIODevice::QIODevice;
-
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return QIODevice::bytesAvailable() + 4096; }
-
-    void enqueue(const QByteArray &pcm, quint64 id) { m_queue.push_back({pcm, id}); }
-    // Drops whatever is still queued (a wait that gave up).
-    void discardQueued()
-    {
-        m_queue.clear();
-        m_offset = 0;
-    }
-    bool hasQueued() const { return !m_queue.empty(); }
-
-    // Called when a clip's last byte has been handed to the output, with the
-    // stream position just after it. Positions are 64-bit: a long session
-    // easily passes 2 GiB of samples.
-    std::function<void(quint64 id, qint64 end)> clipTaken;
-    // Called on the first read: the output is really pulling.
-    std::function<void()> firstPull;
-
-protected:
-    qint64 readData(char *data, qint64 maxlen) override
-    {
-        maxlen &= ~qint64(1); // whole 16-bit frames only
-        if (maxlen <= 0)
-            return 0;
-        if (firstPull) {
-            auto f = std::move(firstPull);
-            firstPull = nullptr;
-            f();
-        }
-        if (m_queue.empty()) {
-            // Nothing to say: keep the stream alive with a short stretch of
-            // silence, short so that a clip queued now starts soon.
-            const qint64 n = std::min<qint64>(maxlen, Sound::sampleRate * 2 / 50); // 20 ms
-            std::memset(data, 0, size_t(n));
-            m_handed += n;
-            return n;
-        }
-        qint64 written = 0;
-        while (written < maxlen && !m_queue.empty()) {
-            const QByteArray &front = m_queue.front().pcm;
-            const qint64 n = std::min<qint64>(maxlen - written, front.size() - m_offset);
-            std::memcpy(data + written, front.constData() + m_offset, size_t(n));
-            written += n;
-            m_offset += n;
-            if (m_offset == front.size()) {
-                const quint64 id = m_queue.front().id;
-                m_queue.pop_front();
-                m_offset = 0;
-                if (clipTaken)
-                    clipTaken(id, m_handed + written);
-            }
-        }
-        m_handed += written;
-        return written;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    struct Queued {
-        QByteArray pcm;
-        quint64 id;
-    };
-    std::deque<Queued> m_queue;
-    qint64 m_offset = 0; // into m_queue.front()
-    qint64 m_handed = 0; // every byte handed to the output, silence included
-};
-
-// Everything that talks to the sound stack, on the audio thread: choosing the
-// device, the QAudioSink from creation to destruction, and its stream. Any of
-// these may block for a long time (or for good) on a sound server that
-// accepts the connection but never answers; only this thread then waits.
-// It reports back by id: a clip taken by the output, a clip heard, a clip
-// that could not be played, and whether the output works.
+// Everything that talks to the sound stack, on the audio thread: the output
+// stream from opening to closing, and the clips queued on it. Nothing here
+// waits on the sound server; the server's answers come back as signals of the
+// output. It reports back by id: a clip taken by the output, a clip heard,
+// clips that could not be played, and whether the output works.
 class AudioWorker : public QObject
 {
     Q_OBJECT
@@ -136,9 +48,12 @@ public:
         m_idle.setSingleShot(true);
         m_idle.setInterval(idleReleaseMs);
         connect(&m_idle, &QTimer::timeout, this, [this] {
-            if (m_stream && !m_stream->hasQueued() && m_pending.empty())
+            if (m_out.isOpen() && !m_out.hasQueued() && m_pending.empty())
                 dropOutput();
         });
+        connect(&m_out, &PulseOutput::taken, this, &AudioWorker::clipTaken);
+        connect(&m_out, &PulseOutput::pulling, this, [this] { emit outputState(true, m_openGeneration); });
+        connect(&m_out, &PulseOutput::failed, this, [this] { lost(false); });
     }
 
     void play(const QByteArray &pcm, quint64 id, quint64 generation)
@@ -147,15 +62,16 @@ public:
             return;
         m_idle.stop();
         if (!ensureOutput(generation)) {
-            emit failed(id);
+            // No server to talk to: this clip is over at once, and the next
+            // one tries again (the server may be back by then).
+            m_lastSettled = std::max(m_lastSettled, id);
+            emit failed(id, false);
             return;
         }
-        // Opening the output may have taken long enough for the wait to have
-        // given up on this clip meanwhile.
-        if (id <= m_cancelledUpTo.load())
-            return;
-        m_stream->enqueue(pcm, id);
+        m_out.enqueue(pcm, id);
         m_lastQueued = id;
+        if (!m_heardTimer.isActive())
+            m_heardTimer.start(stallCheckMs);
     }
 
     // The waiting side gave up: whatever was queued is not wanted any more,
@@ -169,120 +85,97 @@ public:
             emit outputState(false, generation);
             return;
         }
-        if (!m_stream->hasQueued() && m_pending.empty())
+        if (!m_out.hasQueued() && m_pending.empty())
             m_idle.start();
     }
 
+    // Whether the server has answered on the current stream lately. Asked
+    // from the waiting side too.
+    bool serverAnswering() const { return m_out.msSinceAnswer() < answerMs; }
+
     void shutdown()
     {
-        dropOutput();
         m_heardTimer.stop();
         m_idle.stop();
+        m_pending.clear();
+        m_out.shutdown();
         QThread::currentThread()->quit();
     }
 
 signals:
     void taken(quint64 id);
     void heard(quint64 id);
-    void failed(quint64 id);
+    // Clips up to id end unheard: the server went away or refused (stuck
+    // false), or stopped playing without a word (stuck true).
+    void failed(quint64 id, bool stuck);
     void outputState(bool working, quint64 generation);
 
 private:
     // Feeding silence costs a little CPU all the time; an idle game should
-    // cost none, so the output is let go after a second with nothing to say
-    // and opened afresh for the next clip. (Measured: a suspended and resumed
-    // output starts sounding ~100 ms late and a restarted one now and then
-    // failed to pull; a new one sounds ~20 ms after the call, and follows a
-    // change of the default output device as well.)
+    // cost none, so the stream is let go after a second with nothing to say
+    // and opened afresh for the next clip.
     static constexpr int idleReleaseMs = 1000;
+    // An output whose server has not asked for samples this long is stuck.
+    static constexpr int stallMs = 2000;
+    // How often a stream with clips queued is looked at when no clip is due.
+    static constexpr int stallCheckMs = 250;
+    // A server silent this long on a live stream is not answering.
+    static constexpr int answerMs = 500;
 
     bool ensureOutput(quint64 generation)
     {
-        if (m_sink && m_sink->state() != QAudio::StoppedState)
+        if (m_out.isOpen())
             return true;
-        dropOutput();
-        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (device.isNull())
-            return false; // no audio output at all: every clip is skipped at once
-        QAudioFormat format;
-        format.setSampleRate(Sound::sampleRate);
-        format.setChannelCount(1);
-        format.setSampleFormat(QAudioFormat::Int16);
-        if (!device.isFormatSupported(format))
-            return false;
-        m_sink = new QAudioSink(device, format, this);
-        m_stream = new ClipStream(m_sink);
-        m_stream->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        m_stream->clipTaken = [this](quint64 id, qint64 end) { clipTaken(id, end); };
-        m_stream->firstPull = [this, generation] { emit outputState(true, generation); };
-        const quint64 serial = ++m_outputSerial;
-        connect(m_sink, &QAudioSink::stateChanged, this, [this, serial](QAudio::State st) {
-            // The server went away: drop the output, so that the clips still
-            // waiting are reported instead of waited for. Not from inside the
-            // sink's own signal, which the sink goes on to use.
-            if (st == QAudio::StoppedState && m_sink->error() != QAudio::NoError)
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, serial] {
-                        if (m_sink && serial == m_outputSerial)
-                            lost();
-                    },
-                    Qt::QueuedConnection);
-        });
-        m_sink->start(m_stream);
-        if (m_sink->state() == QAudio::StoppedState) {
-            dropOutput();
-            return false;
-        }
-        return true;
+        m_pending.clear();
+        m_openGeneration = generation;
+        return m_out.open();
     }
 
-    void clipTaken(quint64 id, qint64 end)
+    void clipTaken(quint64 id, qint64 endUSecs)
     {
-        m_pending.push_back({id, bytesToUSecs(end) + heardMarginUs});
+        m_pending.push_back({id, endUSecs + heardMarginUs});
         emit taken(id);
-        if (!m_heardTimer.isActive()) {
-            m_lastPlayed = -1;
-            m_heardTimer.start(0);
-        }
+        m_heardTimer.start(0);
     }
 
-    // A clip has been heard once the output's played time has passed the
-    // clip's end in the stream. Checked again just when that is due, so the
-    // wait ends within a few milliseconds of the sound and costs no polling.
+    // A clip has been heard once the stream's playback position has passed
+    // the clip's end. Checked again just when that is due, so the wait ends
+    // within a few milliseconds of the sound and costs no polling.
     void checkHeard()
     {
-        if (!m_sink || m_pending.empty())
+        if (!m_out.isOpen())
             return;
-        const qint64 played = m_sink->processedUSecs();
-        if (played != m_lastPlayed) {
-            m_lastPlayed = played;
-            m_sincePlayed.start();
-        } else if (m_sincePlayed.elapsed() > stallMs) {
-            // The output took the clip and then stopped playing (a server
-            // that froze): not worth polling any longer.
-            lost();
+        if ((!m_pending.empty() || m_out.hasQueued()) && m_out.msSinceRequest() > stallMs && !serverAnswering()) {
+            // The server took the connection and then stopped playing and
+            // answering (a server that froze): not worth waiting on any longer.
+            lost(true);
             return;
         }
-        while (!m_pending.empty() && m_pending.front().second <= played) {
+        const qint64 played = m_out.playedUSecs();
+        while (!m_pending.empty() && played >= 0 && m_pending.front().second <= played) {
             const quint64 id = m_pending.front().first;
             m_pending.pop_front();
+            m_lastSettled = std::max(m_lastSettled, id);
             emit heard(id);
         }
         if (!m_pending.empty()) {
-            const qint64 dueMs = (m_pending.front().second - played) / 1000;
+            const qint64 dueMs = played < 0 ? 5 : (m_pending.front().second - played) / 1000;
             m_heardTimer.start(int(std::clamp<qint64>(dueMs, 1, 20)));
-        } else if (!m_stream->hasQueued()) {
+        } else if (m_out.hasQueued()) {
+            m_heardTimer.start(stallCheckMs);
+        } else {
             m_idle.start();
         }
     }
 
-    void lost()
+    void lost(bool stuck)
     {
-        const bool waited = !m_pending.empty() || (m_stream && m_stream->hasQueued());
         dropOutput();
-        if (waited)
-            emit failed(m_lastQueued);
+        if (m_lastQueued > m_lastSettled) {
+            m_lastSettled = m_lastQueued;
+            emit failed(m_lastQueued, stuck);
+        }
+        emit outputState(false, m_openGeneration);
     }
 
     void dropOutput()
@@ -290,27 +183,14 @@ private:
         m_heardTimer.stop();
         m_idle.stop();
         m_pending.clear();
-        if (m_sink) {
-            m_sink->disconnect(this);
-            m_stream->clipTaken = nullptr;
-            m_stream->firstPull = nullptr;
-            m_sink->stop();
-            delete m_sink; // and the stream, its child
-        }
-        m_sink = nullptr;
-        m_stream = nullptr;
+        m_out.close();
     }
-
-    // An output whose played time stands still this long is stuck.
-    static constexpr int stallMs = 2000;
 
     std::atomic<quint64> &m_cancelledUpTo;
     quint64 m_lastQueued = 0;
-    quint64 m_outputSerial = 0;
-    qint64 m_lastPlayed = -1;
-    QElapsedTimer m_sincePlayed;
-    QAudioSink *m_sink = nullptr;
-    ClipStream *m_stream = nullptr;                   // child of m_sink
+    quint64 m_lastSettled = 0; // every clip up to it was heard or reported failed
+    quint64 m_openGeneration = 0;
+    PulseOutput m_out{Sound::sampleRate, this};
     std::deque<std::pair<quint64, qint64>> m_pending; // taken, not yet heard: id, end (µs)
     // Children, so that they move to the audio thread with the worker.
     QTimer m_heardTimer{this};
@@ -356,9 +236,10 @@ public:
             m_sentenceLast = id;
             m_sentenceLastMs = s->durationMs();
             if (previous != 0)
-                waitFor([this, previous] { return m_takenUpTo >= previous; }, previousMs + giveUpMarginMs, previous);
+                waitFor([this, previous] { return m_takenUpTo >= previous || m_failedUpTo >= previous; },
+                        previousMs + giveUpMarginMs, previous);
         } else {
-            waitFor([this, id] { return m_heardUpTo >= id; }, s->durationMs() + giveUpMarginMs, id);
+            waitFor([this, id] { return over(id); }, s->durationMs() + giveUpMarginMs, id);
         }
     }
 
@@ -375,14 +256,13 @@ public:
         const quint64 id = m_sentenceLast;
         m_sentenceLast = 0;
         // The last clip may have only just started.
-        if (!m_down && m_heardUpTo < id)
-            waitFor([this, id] { return m_heardUpTo >= id; }, m_sentenceLastMs + giveUpMarginMs, id);
+        if (!m_down && !over(id))
+            waitFor([this, id] { return over(id); }, m_sentenceLastMs + giveUpMarginMs, id);
     }
 
     // Lets go of the audio thread as the program ends (the quit, or the
     // application object's end in programs without an event loop). A thread
-    // that does not come back from the sound stack within exitWaitMs is not
-    // waited for: the process ends there, with status 0 as the quit gives.
+    // that does not come back within exitWaitMs is not waited for.
     static void shutdown()
     {
         AudioPlayer *p = s_instance;
@@ -401,16 +281,22 @@ public:
             delete thread;
             return;
         }
-        // The thread sits inside the sound stack, waiting for a server that
-        // does not answer. Leaving it there is not enough: the sound
-        // library's own teardown then aborts on the lock the thread still
-        // holds (measured). The preferences were saved before the quit and
-        // nothing else is left to do, so the process ends here.
-        std::fflush(nullptr);
-        std::_Exit(0);
+        // The thread is still inside the sound library. Destroying it would
+        // abort, and so would the library's own teardown at exit while the
+        // thread holds its lock. The process ends as soon as main has
+        // returned, with main's own status (a failing program stays failed),
+        // before any of that teardown runs: handlers registered last run first.
+        on_exit(&AudioPlayer::endProcess, nullptr);
     }
 
     static AudioPlayer *s_instance;
+
+private:
+    static void endProcess(int status, void *)
+    {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
 
 signals:
     void changed();
@@ -436,9 +322,17 @@ private:
             m_heardUpTo = std::max(m_heardUpTo, id);
             emit changed();
         });
-        connect(m_worker, &AudioWorker::failed, this, [this](quint64 id) {
-            if (id > m_cancelledUpTo.load())
+        connect(m_worker, &AudioWorker::failed, this, [this](quint64 id, bool stuck) {
+            if (id <= m_cancelledUpTo.load())
+                return; // given up on already
+            if (stuck) {
                 goDown();
+                return;
+            }
+            // The server went away (or is not there): these clips are over
+            // now, not at their bound, and the next clip tries again.
+            m_failedUpTo = std::max(m_failedUpTo, id);
+            emit changed();
         });
         connect(m_worker, &AudioWorker::outputState, this, [this](bool working, quint64 gen) {
             if (gen != m_generation)
@@ -446,8 +340,6 @@ private:
             m_probing = false;
             if (working)
                 m_down = false;
-            else if (!m_down)
-                goDown();
         });
         // The program's own quit comes first; the post routine covers
         // programs that end without an event loop (tests).
@@ -458,8 +350,8 @@ private:
     }
 
     // Waits until done() or until ms have passed. An output that has not
-    // even taken clip id by then is stuck and given up; one that took it and
-    // is slow to play it out only ends the wait.
+    // even taken clip id by then, on a server that stopped answering, is
+    // stuck and given up; otherwise the time only ends the wait.
     void waitFor(const std::function<bool()> &done, qint64 ms, quint64 id)
     {
         if (done())
@@ -479,9 +371,13 @@ private:
         });
         deadline.start(int(ms));
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-        if (timedOut && !done() && !m_down && m_takenUpTo < id)
+        // A server that still answers is only slow (the clip comes out late,
+        // and later clips queue behind it); one that went silent is stuck.
+        if (timedOut && !done() && !m_down && m_takenUpTo < id && !(m_worker && m_worker->serverAnswering()))
             goDown();
     }
+
+    bool over(quint64 id) const { return m_heardUpTo >= id || m_failedUpTo >= id; }
 
     // The output is not answering: later clips return at once until the
     // audio thread reports it working again.
@@ -502,6 +398,7 @@ private:
     quint64 m_lastId = 0;
     quint64 m_takenUpTo = 0;
     quint64 m_heardUpTo = 0;
+    quint64 m_failedUpTo = 0; // ended unheard, the server gone
     quint64 m_generation = 1;
     bool m_down = false;
     bool m_probing = false;

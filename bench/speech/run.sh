@@ -20,7 +20,7 @@ if [[ -z "${ZINGAROO_TEST_SINK:-}" ]]; then
   sleep 1 # the null sink settles to its low latency in about three seconds
 fi
 
-"$bin/zbench_speech" "$ZINGAROO_TEST_SINK" 7
+"$bin/zbench_speech" "$ZINGAROO_TEST_SINK" 20
 
 if [[ -x "$bin/zingaroo" ]] && command -v strace >/dev/null; then
   mkdir -p "$work/home"

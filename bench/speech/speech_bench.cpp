@@ -4,7 +4,11 @@
 // the program uses while speaking and while idle afterwards.
 // Prints figures; never fails.
 //
-// Usage: zbench_speech [sink] [runs]   (sink defaults to $ZINGAROO_TEST_SINK)
+// The sentence is said `runs` times with the machine idle and as many times
+// with both cores kept busy by two other programs; for each, the largest
+// silence added between clips and the runs that lost a clip.
+//
+// Usage: zbench_speech [sink] [runs]   (sink defaults to $ZINGAROO_TEST_SINK, runs to 20)
 #include "shop/state.h"
 #include "speechcapture.h"
 #include "voice/player.h"
@@ -17,9 +21,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QProcess>
+
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -46,6 +54,7 @@ struct Run {
     double cpuPercent = 0; // of one core, during the call
     double callMs = 0;
     double returnAfterSoundMs = -1e9; // last sample of the last clip at the sink to the return (< 0: before)
+    QString detail;                   // each clip's match and the gap before it
 };
 
 } // namespace
@@ -56,7 +65,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString sink = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("ZINGAROO_TEST_SINK");
-    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 20;
     if (sink.isEmpty() || QMediaDevices::defaultAudioOutput().isNull() || !speechcapture::Recorder::available()) {
         std::printf("speech: no sound server with a null sink (or no parec); nothing measured\n");
         return 0;
@@ -92,56 +101,75 @@ int main(int argc, char **argv)
     }
     QTest::qWait(500);
 
-    QVector<Run> results;
-    for (int r = 0; r <= runs; ++r) { // run 0 opens the audio output: reported apart
-        // Long enough for the player to let the output go idle, as between orders.
-        QTest::qWait(2000);
-        const qint64 from = recorder.samples();
-        const double t0 = double(clock.nsecsElapsed()) / 1e6;
-        const double c0 = cpuMs();
-        voice::SpeakPrice(1234);
-        const double c1 = cpuMs();
-        const double t1 = double(clock.nsecsElapsed()) / 1e6;
-        QTest::qWait(1200);
+    const auto speakRuns = [&](const char *label, QVector<Run> &results) {
+        for (int r = 0; r <= runs; ++r) { // run 0 opens the audio output: reported apart
+            // Long enough for the player to let the output go idle, as between orders.
+            QTest::qWait(2000);
+            const qint64 from = recorder.samples();
+            const double t0 = double(clock.nsecsElapsed()) / 1e6;
+            const double c0 = cpuMs();
+            voice::SpeakPrice(1234);
+            const double c1 = cpuMs();
+            const double t1 = double(clock.nsecsElapsed()) / 1e6;
+            QTest::qWait(1200);
 
-        Run run;
-        run.callMs = t1 - t0;
-        run.cpuPercent = 100.0 * (c1 - c0) / std::max(1.0, t1 - t0);
-        QVector<qint16> rec = recorder.pcm().mid(from);
-        const qint64 on = speechcapture::firstSound(rec.constData(), rec.size());
-        if (on >= 0)
-            run.firstSoundMs = recorder.timeOfSample(from + on) - t0 - leadMs;
-        const QVector<speechcapture::Found> found = speechcapture::findClips(rec, clips);
-        for (int i = 0; i < found.size(); ++i) {
-            run.minMatch = std::min(run.minMatch, found[i].match);
-            if (i > 0) {
-                run.maxGapMs = std::max(run.maxGapMs, found[i].gapMs);
-                run.totalGapMs += found[i].gapMs;
+            Run run;
+            run.callMs = t1 - t0;
+            run.cpuPercent = 100.0 * (c1 - c0) / std::max(1.0, t1 - t0);
+            QVector<qint16> rec = recorder.pcm().mid(from);
+            const qint64 on = speechcapture::firstSound(rec.constData(), rec.size());
+            if (on >= 0)
+                run.firstSoundMs = recorder.timeOfSample(from + on) - t0 - leadMs;
+            const QVector<speechcapture::Found> found = speechcapture::findClips(rec, clips);
+            for (int i = 0; i < found.size(); ++i) {
+                run.detail += QStringLiteral(" %1@%2").arg(found[i].match, 0, 'f', 2).arg(found[i].gapMs, 0, 'f', 1);
+                run.minMatch = std::min(run.minMatch, found[i].match);
+                if (i > 0) {
+                    run.maxGapMs = std::max(run.maxGapMs, found[i].gapMs);
+                    run.totalGapMs += found[i].gapMs;
+                }
             }
+            if (found.size() != clips.size())
+                run.minMatch = -1;
+            else if (found.last().startSample >= 0)
+                run.returnAfterSoundMs =
+                    t1 - recorder.timeOfSample(from + found.last().startSample + clips.last().size() / 2 - 1);
+            if (r == 0) {
+                std::printf("%s, first call (opens the audio output): first sound %.1f ms, "
+                            "added gaps %.1f ms in all, returned %.1f ms after the sound, call %.0f ms\n",
+                            label, run.firstSoundMs, run.totalGapMs, run.returnAfterSoundMs, run.callMs);
+                continue;
+            }
+            results.append(run);
+            std::printf("%s run %d: first sound %.1f ms, largest added gap %.1f ms, added gaps %.1f ms in all, "
+                        "clips matched >= %.3f, returned %.1f ms after the sound, call %.0f ms\n",
+                        label, r, run.firstSoundMs, run.maxGapMs, run.totalGapMs, run.minMatch, run.returnAfterSoundMs,
+                        run.callMs);
         }
-        if (found.size() != clips.size())
-            run.minMatch = -1;
-        else if (found.last().startSample >= 0)
-            run.returnAfterSoundMs =
-                t1 - recorder.timeOfSample(from + found.last().startSample + clips.last().size() / 2 - 1);
-        if (r == 0) {
-            std::printf("first call of the run (opens the audio output): first sound %.1f ms, "
-                        "added gaps %.1f ms in all, returned %.1f ms after the sound, call %.0f ms\n",
-                        run.firstSoundMs, run.totalGapMs, run.returnAfterSoundMs, run.callMs);
-            continue;
+    };
+    QVector<Run> results, loaded;
+    speakRuns("idle", results);
+    {
+        // Both cores kept busy by other programs at normal priority, as on a
+        // family computer that is doing something else.
+        std::vector<std::unique_ptr<QProcess>> loops;
+        for (int i = 0; i < 2; ++i) {
+            loops.push_back(std::make_unique<QProcess>());
+            loops.back()->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+            loops.back()->waitForStarted();
         }
-        results.append(run);
-        std::printf("run %d: first sound %.1f ms, largest added gap %.1f ms, added gaps %.1f ms in all, "
-                    "clips matched >= %.3f, returned %.1f ms after the sound, call %.0f ms\n",
-                    r, run.firstSoundMs, run.maxGapMs, run.totalGapMs, run.minMatch, run.returnAfterSoundMs,
-                    run.callMs);
+        speakRuns("loaded", loaded);
+        for (auto &p : loops) {
+            p->kill();
+            p->waitForFinished();
+        }
     }
 
     // Two clips by two calls, as a handler that is not one sentence says
     // them: the second call starts once the first clip has been heard.
     QVector<double> apart;
     const QVector<QByteArray> pair{voice::sound(voice::Clip::SndOK)->pcm, voice::sound(voice::Clip::SndFries)->pcm};
-    for (int r = 0; r < runs; ++r) {
+    for (int r = 0; r < std::min(runs, 7); ++r) {
         QTest::qWait(1500);
         const qint64 from = recorder.samples();
         voice::playAndWait(voice::Clip::SndOK);
@@ -156,7 +184,7 @@ int main(int argc, char **argv)
     // process too, so it is stopped first.
     recorder.stop();
     QVector<double> cpu;
-    for (int r = 0; r < runs; ++r) {
+    for (int r = 0; r < std::min(runs, 7); ++r) {
         QTest::qWait(2000);
         const double t0 = double(clock.nsecsElapsed()) / 1e6;
         const double c0 = cpuMs();
@@ -180,6 +208,26 @@ int main(int argc, char **argv)
     }
     const double idleCpu = 100.0 * (cpuMs() - i0) / double(idle.elapsed());
 
+    // Stutter: the largest silence added between two clips of a sentence in
+    // any run, and the runs in which a clip was not found whole in the
+    // recording. The longest call beyond the clips' own length does not
+    // depend on the recording: it holds the start and the return (some
+    // 20 ms when nothing was added) and any silence added.
+    const auto stutter = [clipsMs](const char *label, const QVector<Run> &rs) {
+        double largest = 0, longest = 0;
+        int lost = 0;
+        for (const Run &r : rs) {
+            longest = std::max(longest, r.callMs - clipsMs);
+            if (r.minMatch < 0.9)
+                ++lost;
+            else
+                largest = std::max(largest, r.maxGapMs);
+        }
+        std::printf("  %-7s %2d runs: largest added gap %.1f ms, runs that lost a clip: %d, "
+                    "longest call beyond the clips: %.0f ms\n",
+                    label, int(rs.size()), largest, lost, longest);
+    };
+
     QVector<double> first, gap, after;
     int whole = 0;
     for (const Run &r : results) {
@@ -195,7 +243,7 @@ int main(int argc, char **argv)
     std::printf("\n$12.34 with \"please\" (%d clips, %.0f ms of clips), median of the %d of %d runs with every "
                 "clip found:\n",
                 int(clips.size()), clipsMs, whole, int(results.size()));
-    std::printf("  added gap between clips (largest): %.1f ms   (target <= 10 ms)\n", median(gap));
+    std::printf("  added gap between clips (largest):  %.1f ms   (target <= 10 ms)\n", median(gap));
     std::printf("  call to first sound:               %.1f ms   (target <= 50 ms)\n", median(first));
     std::printf("  end of the sound to the return:    %.1f ms (%.1f … %.1f)   (target 0 … 30 ms)\n", median(after),
                 *std::min_element(after.begin(), after.end()), *std::max_element(after.begin(), after.end()));
@@ -203,5 +251,8 @@ int main(int argc, char **argv)
     std::printf("  CPU while speaking:                %.1f %% of one core   (target < 3 %%)\n", median(cpu));
     std::printf("  CPU idle afterwards (3 s):         %.2f %% of one core\n", idleCpu);
     std::printf("  clips loaded before the first call: %d\n", loadedBefore);
+    std::printf("\nStutter over every run (target: 0 ms added, no clip lost):\n");
+    stutter("idle", results);
+    stutter("loaded", loaded);
     return 0;
 }

@@ -12,7 +12,12 @@
 
 #include <QAudioDevice>
 #include <QMediaDevices>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <memory>
+#include <vector>
 
 class TestRealSound : public QObject
 {
@@ -41,8 +46,32 @@ private slots:
         QTest::qWait(1500);
     }
 
+    // Also with both cores kept busy by other programs. The bound there is
+    // loose on purpose (the machine running the tests is shared); the strict
+    // figure, over many runs, is the speech bench's.
+    void amountComesOutWholeInOrderWithoutGaps_data()
+    {
+        QTest::addColumn<int>("busyLoops");
+        QTest::addColumn<double>("maxGapMs");
+        QTest::newRow("idle") << 0 << 30.0;
+        QTest::newRow("two busy loops") << 2 << 150.0;
+    }
     void amountComesOutWholeInOrderWithoutGaps()
     {
+        QFETCH(int, busyLoops);
+        QFETCH(double, maxGapMs);
+        std::vector<std::unique_ptr<QProcess>> loops;
+        for (int i = 0; i < busyLoops; ++i) {
+            loops.push_back(std::make_unique<QProcess>());
+            loops.back()->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+            QVERIFY(loops.back()->waitForStarted());
+        }
+        const auto stopLoops = qScopeGuard([&] {
+            for (auto &p : loops) {
+                p->kill();
+                p->waitForFinished();
+            }
+        });
         QElapsedTimer clock;
         clock.start();
         speechcapture::Recorder recorder(sink);
@@ -87,9 +116,9 @@ private slots:
         for (int i = 0; i < found.size(); ++i) {
             // Whole: the clip's loudness curve is found in full.
             QVERIFY2(found[i].match > 0.9, qPrintable(report));
-            // In order and back to back: no more than 30 ms between the end
-            // of one clip (its own padding included) and the next.
-            QVERIFY2(found[i].gapMs <= 30 && found[i].gapMs >= -2, qPrintable(report));
+            // In order and back to back: no more than maxGapMs between the
+            // end of one clip (its own padding included) and the next.
+            QVERIFY2(found[i].gapMs <= maxGapMs && found[i].gapMs >= -2, qPrintable(report));
         }
         // Heard before the call returned: the recording's clock is that of
         // parec's reads, a few milliseconds late at most, never early.
@@ -104,7 +133,7 @@ private slots:
         const double spokenMs =
             double(found.last().startSample - found.first().startSample) * 1000 / speechcapture::rate
             + voice::sound(said[5])->durationMs();
-        QVERIFY2(spokenMs >= clipsMs - 15 && spokenMs <= clipsMs + 30.0 * (clips.size() - 1),
+        QVERIFY2(spokenMs >= clipsMs - 15 && spokenMs <= clipsMs + maxGapMs * (clips.size() - 1),
                  qPrintable(QStringLiteral("speech %1 ms, clips %2 ms").arg(spokenMs).arg(clipsMs)));
     }
 };

@@ -1,8 +1,10 @@
-// The real player on a sound server that accepts the program but does not
-// play: the game must go on (silently) and never wait on the server.
-// Each run has a private server of its own (tools/sound-server.sh starts it
-// and names the process that clients talk to), which these tests may freeze.
-// Skips when run without one.
+// The real player on a sound server that misbehaves or changes under it: one
+// that accepts the program but does not play, one that is killed and started
+// again, a default sink switched or unplugged. The game must go on (silently
+// when it must), never wait on the server, and speak again where the desktop
+// now plays. Each run has a private server of its own (tools/sound-server.sh
+// starts it, names its processes and restarts it on request), which these
+// tests may freeze, kill or rewire. Skips when run without one.
 #include "shop/state.h"
 #include "speechcapture.h"
 #include "support/testmain.h"
@@ -10,13 +12,16 @@
 #include "voice/speak.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QtTest>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sys/types.h>
+#include <vector>
 
 namespace {
 
@@ -33,6 +38,55 @@ void signalServer(int sig)
     const pid_t pid = pid_t(qEnvironmentVariableIntValue("ZINGAROO_SOUND_SERVER_PID"));
     if (pid > 0)
         ::kill(pid, sig);
+}
+
+// The wrapper's record of the server it started last: the number of starts,
+// then the server's processes.
+QStringList serverState()
+{
+    QFile f(qEnvironmentVariable("ZINGAROO_SOUND_SERVER_STATE"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'));
+}
+
+// As a crash looks: every process of the server at once, with no goodbye.
+void killServer()
+{
+    const QStringList state = serverState();
+    const QString pids = state.size() > 1 ? state[1] : qEnvironmentVariable("ZINGAROO_SOUND_SERVER_PIDS");
+    for (const QString &pid : pids.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        ::kill(pid_t(pid.toInt()), SIGKILL);
+}
+
+// Has the wrapper start the server again (as after an update) and waits
+// until it plays.
+bool restartServer()
+{
+    const int before = serverState().value(0).toInt();
+    const pid_t control = pid_t(qEnvironmentVariableIntValue("ZINGAROO_SOUND_SERVER_CONTROL"));
+    if (control <= 0 || ::kill(control, SIGUSR1) != 0)
+        return false;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 30000) {
+        if (serverState().value(0).toInt() > before)
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+// pactl on the private server: whether it succeeded, and what it said.
+bool pactl(const QStringList &args, QString *output = nullptr)
+{
+    QProcess p;
+    p.start(QStringLiteral("pactl"), args);
+    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return false;
+    if (output)
+        *output = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    return true;
 }
 
 qint64 clipMs(voice::Clip clip)
@@ -110,6 +164,67 @@ class TestSoundFaults : public QObject
         return false;
     }
 
+    void requirePulseServer()
+    {
+        if (serverKind() != QLatin1String("pulseaudio") && serverKind() != QLatin1String("pipewire"))
+            QSKIP("needs a private PulseAudio or PipeWire server");
+    }
+
+    // Runs f with every sink recorded, and a little longer for the tail to
+    // come through; says on which sinks something was heard.
+    template <typename F> QStringList heardOn(const QStringList &sinks, F f)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<std::unique_ptr<speechcapture::Recorder>> recorders;
+        for (const QString &s : sinks) {
+            recorders.push_back(std::make_unique<speechcapture::Recorder>(s));
+            if (!recorders.back()->start(&clock))
+                return {QStringLiteral("(parec did not start)")};
+        }
+        QTest::qWait(300);
+        std::vector<qint64> from;
+        for (const auto &r : recorders)
+            from.push_back(r->samples());
+        f();
+        // A sink may hold a new stream back for a second or more before it
+        // plays; the sound is then late, not lost.
+        const auto heardNow = [&] {
+            QStringList heard;
+            for (size_t i = 0; i < recorders.size(); ++i) {
+                const QVector<qint16> rec = recorders[i]->pcm().mid(from[i]);
+                if (speechcapture::firstSound(rec.constData(), rec.size()) >= 0)
+                    heard << sinks[int(i)];
+            }
+            return heard;
+        };
+        for (int waited = 0; waited < 4000 && heardNow().isEmpty(); waited += 100)
+            QTest::qWait(100);
+        QTest::qWait(500);
+        return heardNow();
+    }
+
+    // A second null sink beside the first, with a low-latency reader of its
+    // own (a fresh null sink runs at seconds of latency without one).
+    QString addSink(const QString &name)
+    {
+        QString module;
+        if (!pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                    QStringLiteral("sink_name=") + name},
+                   &module))
+            return {};
+        auto *reader = new QProcess(this);
+        reader->setStandardOutputFile(QProcess::nullDevice());
+        reader->start(QStringLiteral("parec"),
+                      {QStringLiteral("-d"), name + QStringLiteral(".monitor"), QStringLiteral("--latency-msec=10"),
+                       QStringLiteral("--rate=8000"), QStringLiteral("--channels=1")});
+        readers.append(reader);
+        QTest::qWait(2000); // it settles to its low latency
+        return module;
+    }
+
+    QList<QProcess *> readers;
+
 private slots:
     void initTestCase()
     {
@@ -123,6 +238,13 @@ private slots:
         prefModule::PleaseFlag = true;
     }
     void cleanup() { signalServer(SIGCONT); }
+    void cleanupTestCase()
+    {
+        for (QProcess *r : std::as_const(readers)) {
+            r->kill();
+            r->waitForFinished(3000);
+        }
+    }
 
     // The server stops before the program ever reached it: the press that
     // speaks is over after the clip's length and a second, and so is
@@ -202,7 +324,8 @@ private slots:
         QElapsedTimer sinceQuit;
         QTRY_VERIFY_WITH_TIMEOUT((out += child.readAllStandardOutput()).contains("quitting\n"), 10000);
         sinceQuit.start();
-        QVERIFY2(child.waitForFinished(3000), "the program did not end");
+        // (waitForFinished says false for a process that has ended already.)
+        QVERIFY2(child.state() == QProcess::NotRunning || child.waitForFinished(3000), "the program did not end");
         const qint64 ms = sinceQuit.elapsed();
         const QByteArray err = child.readAllStandardError();
         qInfo("%s ended %lld ms after its quit", out.trimmed().replace('\n', ", ").constData(),
@@ -211,6 +334,100 @@ private slots:
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
         QVERIFY2(!err.contains("QThread"), err.constData());
+    }
+
+    // The server crashes in the middle of "twelve dollars thirty four cents
+    // please" and is started again, PulseAudio alone or PipeWire's three
+    // processes: the sentence ends as soon as the sound stops, nothing
+    // crashes, presses while no server runs are over at once, and the first
+    // clip after the new server is up is heard on it.
+    void serverKilledMidSentence()
+    {
+        requirePulseServer();
+        voice::playAndWait(voice::Clip::SndOK); // the output is open and working
+        const qint64 killAtMs = 1200;
+        QElapsedTimer sinceKill;
+        QTimer::singleShot(killAtMs, [&] {
+            killServer();
+            sinceKill.start();
+        });
+        const qint64 ms = timed([] { voice::SpeakPrice(1234); });
+        QVERIFY2(sinceKill.isValid(), "the sentence ended before the server was killed");
+        const qint64 afterKill = sinceKill.elapsed();
+        const qint64 without = timed([] { voice::SpeakPrice(1234); });
+        qInfo("killed %lld ms in: the sentence returned after %lld ms, %lld ms after the kill; a sentence with no "
+              "server took %lld ms",
+              static_cast<long long>(killAtMs), static_cast<long long>(ms), static_cast<long long>(afterKill),
+              static_cast<long long>(without));
+        // Noticed from the server's going, not from a wait's bound (a clip
+        // and most of a second).
+        QVERIFY2(afterKill < 600, qPrintable(QString::number(afterKill)));
+        QVERIFY2(without < 300, qPrintable(QString::number(without)));
+
+        QVERIFY2(restartServer(), "the server did not start again");
+        const QStringList heard = heardOn({sink}, [] { voice::playAndWait(voice::Clip::SndOK); });
+        QCOMPARE(heard, QStringList{sink});
+    }
+
+    // The user picks another default output: the next utterance is heard
+    // there, however soon after the game last spoke.
+    void defaultSinkSwitched_data()
+    {
+        QTest::addColumn<int>("switchAfterMs"); // after the last utterance ended; < 0: while it speaks
+        QTest::newRow("after the output was let go") << 1500;
+        QTest::newRow("right after it spoke") << 200;
+        QTest::newRow("while it speaks") << -1;
+    }
+    void defaultSinkSwitched()
+    {
+        requirePulseServer();
+        static const QString other = QStringLiteral("zother");
+        QString sinks;
+        QVERIFY(pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")}, &sinks));
+        if (!sinks.contains(other))
+            QVERIFY(!addSink(other).isEmpty());
+        QFETCH(int, switchAfterMs);
+        const auto setDefault = [](const QString &name) { QVERIFY(pactl({QStringLiteral("set-default-sink"), name})); };
+        setDefault(sink);
+        QCOMPARE(heardOn({sink, other}, [] { voice::playAndWait(voice::Clip::SndOK); }), QStringList{sink});
+        if (switchAfterMs < 0) {
+            QTimer::singleShot(400, [&] { setDefault(other); });
+            voice::SpeakPrice(1234);
+        } else {
+            QTest::qWait(switchAfterMs);
+            setDefault(other);
+        }
+        const QStringList heard = heardOn({sink, other}, [] { voice::playAndWait(voice::Clip::SndFries); });
+        setDefault(sink);
+        QCOMPARE(heard, QStringList{other});
+    }
+
+    // The sink the game speaks on disappears mid-sentence (a headset pulled
+    // out): the game goes on speaking on the default that remains.
+    void sinkInUseUnloaded()
+    {
+        requirePulseServer();
+        const QString headset = QStringLiteral("zheadset");
+        const QString module = addSink(headset);
+        QVERIFY(!module.isEmpty());
+        QVERIFY(pactl({QStringLiteral("set-default-sink"), headset}));
+        QCOMPARE(heardOn({sink, headset}, [] { voice::playAndWait(voice::Clip::SndOK); }), QStringList{headset});
+        qint64 ms = 0;
+        const QStringList heardDuring = heardOn({sink}, [&] {
+            QTimer::singleShot(800, [&] { pactl({QStringLiteral("unload-module"), module}); });
+            ms = timed([] { voice::SpeakPrice(1234); });
+        });
+        QString remaining;
+        QVERIFY(pactl({QStringLiteral("get-default-sink")}, &remaining));
+        qInfo("sentence with its sink pulled out 800 ms in took %lld ms; the default is now %s",
+              static_cast<long long>(ms), qPrintable(remaining));
+        QCOMPARE(remaining, sink);
+        // The rest of the sentence (three and a half seconds in all) came
+        // out on the sink that remains, and so does what is said next.
+        QCOMPARE(heardDuring, QStringList{sink});
+        QVERIFY2(ms > 2500, qPrintable(QString::number(ms)));
+        QCOMPARE(heardOn({sink}, [] { voice::playAndWait(voice::Clip::SndFries); }), QStringList{sink});
+        QVERIFY(pactl({QStringLiteral("set-default-sink"), sink}));
     }
 };
 

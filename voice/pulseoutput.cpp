@@ -1,0 +1,347 @@
+#include "voice/pulseoutput.h"
+
+#include <QElapsedTimer>
+#include <QMetaObject>
+
+#include <pulse/context.h>
+#include <pulse/error.h>
+#include <pulse/proplist.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace voice {
+
+namespace {
+
+// How far ahead of the speakers the stream is kept filled. The server asks
+// for more every few milliseconds; this is what covers a thread that is
+// late to answer on a busy machine, and what a clip queued while nothing is
+// said waits behind.
+constexpr int bufferMs = 60;
+
+qint64 monotonicNs()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.nsecsElapsed();
+}
+
+class LoopLocker
+{
+public:
+    explicit LoopLocker(pa_threaded_mainloop *loop) : m_loop(loop)
+    {
+        if (m_loop)
+            pa_threaded_mainloop_lock(m_loop);
+    }
+    ~LoopLocker()
+    {
+        if (m_loop)
+            pa_threaded_mainloop_unlock(m_loop);
+    }
+    LoopLocker(const LoopLocker &) = delete;
+    LoopLocker &operator=(const LoopLocker &) = delete;
+
+private:
+    pa_threaded_mainloop *m_loop;
+};
+
+} // namespace
+
+PulseOutput::PulseOutput(int sampleRate, QObject *parent) : QObject(parent), m_sampleRate(sampleRate) {}
+
+PulseOutput::~PulseOutput()
+{
+    shutdown();
+}
+
+bool PulseOutput::open()
+{
+    if (m_streamWanted)
+        return true;
+    if (!m_loop) {
+        m_loop = pa_threaded_mainloop_new();
+        if (!m_loop)
+            return false;
+        if (pa_threaded_mainloop_start(m_loop) < 0) {
+            pa_threaded_mainloop_free(m_loop);
+            m_loop = nullptr;
+            return false;
+        }
+    }
+    LoopLocker lock(m_loop);
+    if (m_context && !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)))
+        dropContextLocked();
+    ++m_serial;
+    if (!m_context) {
+        // A new connection each time the last one broke: a server started
+        // since (restarted after an update, or a crash) is found again.
+        pa_proplist *props = pa_proplist_new();
+        pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "Zingaroo");
+        pa_proplist_sets(props, PA_PROP_APPLICATION_ICON_NAME, "zingaroo");
+        m_context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(m_loop), "Zingaroo", props);
+        pa_proplist_free(props);
+        if (!m_context)
+            return false;
+        pa_context_set_state_callback(m_context, &PulseOutput::contextStateCallback, this);
+        // No server running: refused here and now (the library does not
+        // start one; the desktop does).
+        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+            dropContextLocked();
+            return false;
+        }
+    }
+    m_streamWanted = true;
+    if (pa_context_get_state(m_context) == PA_CONTEXT_READY && !createStreamLocked()) {
+        m_streamWanted = false;
+        return false;
+    }
+    return true; // otherwise made once the connection is ready
+}
+
+void PulseOutput::close()
+{
+    if (!m_loop)
+        return;
+    LoopLocker lock(m_loop);
+    ++m_serial;
+    m_streamWanted = false;
+    dropStreamLocked();
+}
+
+void PulseOutput::shutdown()
+{
+    if (!m_loop)
+        return;
+    {
+        LoopLocker lock(m_loop);
+        ++m_serial;
+        m_streamWanted = false;
+        dropStreamLocked();
+        dropContextLocked();
+    }
+    pa_threaded_mainloop_stop(m_loop);
+    pa_threaded_mainloop_free(m_loop);
+    m_loop = nullptr;
+}
+
+void PulseOutput::enqueue(const QByteArray &pcm, quint64 id)
+{
+    LoopLocker lock(m_loop);
+    m_queue.push_back({pcm, id});
+}
+
+bool PulseOutput::hasQueued() const
+{
+    LoopLocker lock(m_loop);
+    return !m_queue.empty();
+}
+
+qint64 PulseOutput::playedUSecs() const
+{
+    LoopLocker lock(m_loop);
+    pa_usec_t usec = 0;
+    if (!m_stream || pa_stream_get_state(m_stream) != PA_STREAM_READY || pa_stream_get_time(m_stream, &usec) < 0)
+        return -1;
+    return qint64(usec);
+}
+
+qint64 PulseOutput::msSinceRequest() const
+{
+    return (monotonicNs() - m_lastRequestNs.load()) / 1000000;
+}
+
+qint64 PulseOutput::msSinceAnswer() const
+{
+    const qint64 at = m_lastAnswerNs.load();
+    return at == 0 ? std::numeric_limits<qint64>::max() : (monotonicNs() - at) / 1000000;
+}
+
+void PulseOutput::streamAnswerCallback(pa_stream *, void *self)
+{
+    static_cast<PulseOutput *>(self)->m_lastAnswerNs.store(monotonicNs());
+}
+
+// On the library's thread, its lock held.
+void PulseOutput::contextStateCallback(pa_context *c, void *self)
+{
+    auto *out = static_cast<PulseOutput *>(self);
+    switch (pa_context_get_state(c)) {
+    case PA_CONTEXT_READY:
+        if (out->m_streamWanted && !out->m_stream && !out->createStreamLocked())
+            out->postFailure();
+        break;
+    case PA_CONTEXT_FAILED:
+    case PA_CONTEXT_TERMINATED:
+        out->postFailure();
+        break;
+    default:
+        break;
+    }
+}
+
+void PulseOutput::streamStateCallback(pa_stream *s, void *self)
+{
+    const pa_stream_state_t state = pa_stream_get_state(s);
+    // The stream's callbacks are cleared before it is let go, so an end seen
+    // here is the server's doing.
+    if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED)
+        static_cast<PulseOutput *>(self)->postFailure();
+}
+
+void PulseOutput::streamWriteCallback(pa_stream *s, size_t bytes, void *self)
+{
+    auto *out = static_cast<PulseOutput *>(self);
+    out->m_lastRequestNs.store(monotonicNs());
+    out->m_lastAnswerNs.store(monotonicNs());
+    // Fill everything the server asks for: a stream left short runs dry, and
+    // a dry stream loses the start of the next clip.
+    while (bytes >= 2) {
+        void *data = nullptr;
+        size_t n = bytes;
+        if (pa_stream_begin_write(s, &data, &n) < 0 || !data || n < 2)
+            return;
+        n &= ~size_t(1); // whole 16-bit frames only
+        out->fillLocked(static_cast<char *>(data), n);
+        if (pa_stream_write(s, data, n, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+            return;
+        bytes -= std::min(bytes, n);
+    }
+    if (out->m_firstRequest) {
+        out->m_firstRequest = false;
+        const quint64 serial = out->m_serial.load();
+        QMetaObject::invokeMethod(
+            out,
+            [out, serial] {
+                if (serial == out->m_serial.load())
+                    emit out->pulling();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void PulseOutput::fillLocked(char *data, size_t bytes)
+{
+    size_t written = 0;
+    while (written < bytes && !m_queue.empty()) {
+        const QByteArray &front = m_queue.front().pcm;
+        const size_t n = std::min(bytes - written, size_t(front.size() - m_offset));
+        std::memcpy(data + written, front.constData() + m_offset, n);
+        written += n;
+        m_offset += qint64(n);
+        if (m_offset >= front.size()) {
+            const quint64 id = m_queue.front().id;
+            m_queue.pop_front();
+            m_offset = 0;
+            const qint64 endBytes = m_handed + qint64(written);
+            const qint64 endUSecs = endBytes / 2 * 1000000 / m_sampleRate;
+            const quint64 serial = m_serial.load();
+            QMetaObject::invokeMethod(
+                this,
+                [this, serial, id, endUSecs] {
+                    if (serial == m_serial.load())
+                        emit taken(id, endUSecs);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    // Nothing (more) to say: silence keeps the stream from running dry.
+    std::memset(data + written, 0, bytes - written);
+    m_handed += qint64(bytes);
+}
+
+void PulseOutput::postFailure()
+{
+    const quint64 serial = m_serial.load();
+    QMetaObject::invokeMethod(
+        this, [this, serial] { brokeDown(serial); }, Qt::QueuedConnection);
+}
+
+// On the audio thread.
+void PulseOutput::brokeDown(quint64 serial)
+{
+    if (serial != m_serial.load() || !m_loop)
+        return;
+    {
+        LoopLocker lock(m_loop);
+        ++m_serial;
+        m_streamWanted = false;
+        dropStreamLocked();
+        if (m_context && !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)))
+            dropContextLocked();
+    }
+    emit failed();
+}
+
+bool PulseOutput::createStreamLocked()
+{
+    pa_sample_spec spec{};
+    spec.format = PA_SAMPLE_S16LE;
+    spec.rate = uint32_t(m_sampleRate);
+    spec.channels = 1;
+    pa_proplist *props = pa_proplist_new();
+    pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "game");
+    m_stream = pa_stream_new_with_proplist(m_context, "Voice", &spec, nullptr, props);
+    pa_proplist_free(props);
+    if (!m_stream)
+        return false;
+    // Clips queued while the connection was being made stay queued.
+    m_handed = 0;
+    m_firstRequest = true;
+    m_lastRequestNs.store(monotonicNs());
+    pa_stream_set_state_callback(m_stream, &PulseOutput::streamStateCallback, this);
+    pa_stream_set_write_callback(m_stream, &PulseOutput::streamWriteCallback, this);
+    pa_stream_set_latency_update_callback(m_stream, &PulseOutput::streamAnswerCallback, this);
+    pa_buffer_attr attr{};
+    attr.maxlength = uint32_t(-1);
+    attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(bufferMs) * 1000, &spec));
+    attr.prebuf = uint32_t(-1);
+    attr.minreq = uint32_t(-1);
+    attr.fragsize = uint32_t(-1);
+    // No device named: the server plays it on its default sink, and moves it
+    // when the user picks another default or the sink goes away.
+    const auto flags =
+        pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING);
+    if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+        dropStreamLocked();
+        return false;
+    }
+    return true;
+}
+
+void PulseOutput::dropStreamLocked()
+{
+    m_queue.clear();
+    m_offset = 0;
+    if (!m_stream)
+        return;
+    pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+    pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+    pa_stream_set_latency_update_callback(m_stream, nullptr, nullptr);
+    m_lastAnswerNs.store(0);
+    if (pa_stream_get_state(m_stream) == PA_STREAM_READY || pa_stream_get_state(m_stream) == PA_STREAM_CREATING)
+        pa_stream_disconnect(m_stream);
+    pa_stream_unref(m_stream);
+    m_stream = nullptr;
+}
+
+void PulseOutput::dropContextLocked()
+{
+    dropStreamLocked();
+    if (!m_context)
+        return;
+    pa_context_set_state_callback(m_context, nullptr, nullptr);
+    if (PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)))
+        pa_context_disconnect(m_context);
+    pa_context_unref(m_context);
+    m_context = nullptr;
+}
+
+} // namespace voice

@@ -1,0 +1,108 @@
+#pragma once
+// One playback stream on the desktop's sound server (PulseAudio, or PipeWire's
+// pulse server), through the server's own client library rather than Qt
+// Multimedia. Qt 6.4's pulse backend keeps one connection for the whole
+// process: after the server goes away it tries again once, three seconds
+// later, and never again, so a server restarted any later is never found; its
+// default device is read once and goes stale; and it waits on the server
+// without a bound. Here every connection is made afresh when the previous one
+// broke, nothing ever waits on the server, and the stream is left to the
+// server's default sink, which the server moves it along with.
+#include <QByteArray>
+#include <QObject>
+
+#include <atomic>
+#include <deque>
+
+struct pa_threaded_mainloop;
+struct pa_context;
+struct pa_stream;
+
+namespace voice {
+
+// Lives on the audio thread; the library's own thread calls back into it and
+// hands the outcome over as queued signals, so the signals arrive on the
+// audio thread too, and never after close() for the stream that was closed.
+class PulseOutput : public QObject
+{
+    Q_OBJECT
+public:
+    // Mono signed 16-bit little-endian samples at sampleRate.
+    explicit PulseOutput(int sampleRate, QObject *parent = nullptr);
+    ~PulseOutput() override;
+    PulseOutput(const PulseOutput &) = delete;
+    PulseOutput &operator=(const PulseOutput &) = delete;
+
+    // Starts a stream: connects to the server first when there is no working
+    // connection. Returns at once: false when no server takes the connection
+    // (none running), true when the stream is on its way; it plays once the
+    // server asks for samples (pulling()), or fails (failed()).
+    bool open();
+    // Lets the stream go (the connection stays for the next one).
+    void close();
+    // Lets everything go: the stream, the connection and the library's thread.
+    void shutdown();
+    bool isOpen() const { return m_streamWanted; }
+
+    // Queues a clip behind the ones queued before; the server gets the clips
+    // back to back, and silence only when nothing is queued.
+    void enqueue(const QByteArray &pcm, quint64 id);
+    bool hasQueued() const;
+
+    // Where playback stands in the stream, in microseconds from its start
+    // (what is coming out of the speakers now); -1 before the server said.
+    qint64 playedUSecs() const;
+    // Milliseconds since the server last asked for samples; a playing stream
+    // asks every few milliseconds.
+    qint64 msSinceRequest() const;
+    // Milliseconds since the server last answered on the stream (its timing
+    // reports come every tenth of a second while it lives). A server that
+    // answers but does not ask for samples is slow (a sink holding a new
+    // stream back); one that does not answer is stuck. Any thread may ask.
+    qint64 msSinceAnswer() const;
+
+signals:
+    // A clip's last sample has been handed to the server; endUSecs is its
+    // end in the stream.
+    void taken(quint64 id, qint64 endUSecs);
+    // The server asked for the first samples: the stream plays.
+    void pulling();
+    // The connection or the stream broke (the server went away, or took the
+    // stream away); the stream is closed already.
+    void failed();
+
+private:
+    struct Queued {
+        QByteArray pcm;
+        quint64 id;
+    };
+    static void contextStateCallback(pa_context *c, void *self);
+    static void streamStateCallback(pa_stream *s, void *self);
+    static void streamWriteCallback(pa_stream *s, size_t bytes, void *self);
+    static void streamAnswerCallback(pa_stream *s, void *self);
+
+    bool createStreamLocked();
+    void dropStreamLocked();
+    void dropContextLocked();
+    void fillLocked(char *data, size_t bytes);
+    void postFailure();
+    void brokeDown(quint64 serial);
+
+    const int m_sampleRate;
+    pa_threaded_mainloop *m_loop = nullptr;
+    pa_context *m_context = nullptr;
+    pa_stream *m_stream = nullptr;
+    // Changed on the audio thread under the library's lock; a callback posts
+    // the serial it saw, and a post for an older stream is ignored.
+    std::atomic<quint64> m_serial{0};
+    bool m_streamWanted = false;
+    // Under the library's lock:
+    std::deque<Queued> m_queue;
+    qint64 m_offset = 0; // into m_queue.front()
+    qint64 m_handed = 0; // bytes handed to the server on this stream, silence included
+    bool m_firstRequest = true;
+    std::atomic<qint64> m_lastRequestNs{0};
+    std::atomic<qint64> m_lastAnswerNs{0}; // 0: no stream, or no answer yet
+};
+
+} // namespace voice
