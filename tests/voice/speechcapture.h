@@ -52,7 +52,9 @@ public:
     QVector<qint16> pcm() const
     {
         QVector<qint16> out(samples());
-        std::memcpy(out.data(), m_bytes.constData(), size_t(out.size()) * 2);
+        // Nothing recorded (the server was gone) leaves both without storage.
+        if (!out.isEmpty())
+            std::memcpy(out.data(), m_bytes.constData(), size_t(out.size()) * 2);
         return out;
     }
     // Program clock (ms) at which sample i was recorded, from the chunk stamps:
