@@ -424,6 +424,11 @@ SoundPlayer &player()
     return *AudioPlayer::s_instance;
 }
 
+OutputCounts outputCounts()
+{
+    return {PulseOutput::underflows(), PulseOutput::silencesBetweenClips()};
+}
+
 void setPlayer(SoundPlayer *p)
 {
     installed = p;

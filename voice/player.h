@@ -30,6 +30,16 @@ SoundPlayer &player();
 // Installs another player (not owned); nullptr puts the real one back.
 void setPlayer(SoundPlayer *player);
 
+// What the real output counted over the whole run, for the speech bench:
+// times the sound server ran out of samples while playing, and times a clip
+// followed another on the same stream only after silence had been fed
+// between them. Either is a silence added where none was asked for.
+struct OutputCounts {
+    quint64 underflows = 0;
+    quint64 silencesBetweenClips = 0;
+};
+OutputCounts outputCounts();
+
 // Plays one clip with the installed player.
 inline void playAndWait(Clip clip)
 {

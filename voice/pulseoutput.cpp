@@ -18,10 +18,17 @@ namespace voice {
 namespace {
 
 // How far ahead of the speakers the stream is kept filled. The server asks
-// for more every few milliseconds; this is what covers a thread that is
-// late to answer on a busy machine, and what a clip queued while nothing is
-// said waits behind.
-constexpr int bufferMs = 60;
+// for more every few milliseconds, and a thread that is late to answer (or a
+// server that is late to play, on a busy machine) must find enough there to
+// go on with: a stream that runs dry adds a silence in the middle of a
+// sentence. While clips are queued the stream is kept a good way ahead; while
+// nothing is said it holds only a little silence, which is what a clip queued
+// then waits behind.
+constexpr int idleBufferMs = 60;
+constexpr int speakingBufferMs = 250;
+
+std::atomic<quint64> underflowCount{0};
+std::atomic<quint64> silenceBetweenClipsCount{0};
 
 qint64 monotonicNs()
 {
@@ -136,6 +143,35 @@ void PulseOutput::enqueue(const QByteArray &pcm, quint64 id)
 {
     LoopLocker lock(m_loop);
     m_queue.push_back({pcm, id});
+    // The server asks for the rest of the longer buffer at once, so the
+    // clips are with it well before they are due.
+    setBufferLocked(true);
+}
+
+quint64 PulseOutput::underflows()
+{
+    return underflowCount.load();
+}
+
+quint64 PulseOutput::silencesBetweenClips()
+{
+    return silenceBetweenClipsCount.load();
+}
+
+void PulseOutput::setBufferLocked(bool speaking)
+{
+    if (speaking == m_speakingBuffer || !m_stream || pa_stream_get_state(m_stream) != PA_STREAM_READY)
+        return;
+    m_speakingBuffer = speaking;
+    const pa_sample_spec *spec = pa_stream_get_sample_spec(m_stream);
+    pa_buffer_attr attr{};
+    attr.maxlength = uint32_t(-1);
+    attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(speaking ? speakingBufferMs : idleBufferMs) * 1000, spec));
+    attr.prebuf = uint32_t(-1);
+    attr.minreq = uint32_t(-1);
+    attr.fragsize = uint32_t(-1);
+    if (pa_operation *op = pa_stream_set_buffer_attr(m_stream, &attr, nullptr, nullptr))
+        pa_operation_unref(op);
 }
 
 bool PulseOutput::hasQueued() const
@@ -148,7 +184,20 @@ qint64 PulseOutput::playedUSecs() const
 {
     LoopLocker lock(m_loop);
     pa_usec_t usec = 0;
-    if (!m_stream || pa_stream_get_state(m_stream) != PA_STREAM_READY || pa_stream_get_time(m_stream, &usec) < 0)
+    if (!m_stream || pa_stream_get_state(m_stream) != PA_STREAM_READY)
+        return -1;
+    const bool known = pa_stream_get_time(m_stream, &usec) >= 0;
+    // The library can be left without a valid or a moving position (after
+    // the server ran dry, on a busy machine) and then waits for a timing
+    // report that is not coming: every clip would wait out its bound. Ask for
+    // one when the last is old, at most every 50 ms.
+    const qint64 now = monotonicNs();
+    if ((!known || now - m_lastTimingNs.load() > 250000000) && now - m_lastTimingAskNs > 50000000) {
+        m_lastTimingAskNs = now;
+        if (pa_operation *op = pa_stream_update_timing_info(m_stream, nullptr, nullptr))
+            pa_operation_unref(op);
+    }
+    if (!known)
         return -1;
     return qint64(usec);
 }
@@ -166,7 +215,14 @@ qint64 PulseOutput::msSinceAnswer() const
 
 void PulseOutput::streamAnswerCallback(pa_stream *, void *self)
 {
-    static_cast<PulseOutput *>(self)->m_lastAnswerNs.store(monotonicNs());
+    auto *out = static_cast<PulseOutput *>(self);
+    out->m_lastAnswerNs.store(monotonicNs());
+    out->m_lastTimingNs.store(monotonicNs());
+}
+
+void PulseOutput::streamUnderflowCallback(pa_stream *, void *)
+{
+    ++underflowCount;
 }
 
 // On the library's thread, its lock held.
@@ -214,6 +270,10 @@ void PulseOutput::streamWriteCallback(pa_stream *s, size_t bytes, void *self)
             return;
         bytes -= std::min(bytes, n);
     }
+    // The long buffer while there is more to say; the short one once the
+    // last clip is with the server, so a clip queued next waits behind
+    // little silence.
+    out->setBufferLocked(!out->m_queue.empty());
     if (out->m_firstRequest) {
         out->m_firstRequest = false;
         const quint64 serial = out->m_serial.load();
@@ -231,6 +291,11 @@ void PulseOutput::fillLocked(char *data, size_t bytes)
 {
     size_t written = 0;
     while (written < bytes && !m_queue.empty()) {
+        if (m_offset == 0) {
+            if (m_silenceAfterClip)
+                ++silenceBetweenClipsCount;
+            m_clipEnded = m_silenceAfterClip = false;
+        }
         const QByteArray &front = m_queue.front().pcm;
         const size_t n = std::min(bytes - written, size_t(front.size() - m_offset));
         std::memcpy(data + written, front.constData() + m_offset, n);
@@ -240,6 +305,7 @@ void PulseOutput::fillLocked(char *data, size_t bytes)
             const quint64 id = m_queue.front().id;
             m_queue.pop_front();
             m_offset = 0;
+            m_clipEnded = true;
             const qint64 endBytes = m_handed + qint64(written);
             const qint64 endUSecs = endBytes / 2 * 1000000 / m_sampleRate;
             const quint64 serial = m_serial.load();
@@ -253,6 +319,8 @@ void PulseOutput::fillLocked(char *data, size_t bytes)
         }
     }
     // Nothing (more) to say: silence keeps the stream from running dry.
+    if (written < bytes)
+        m_silenceAfterClip = m_clipEnded;
     std::memset(data + written, 0, bytes - written);
     m_handed += qint64(bytes);
 }
@@ -295,13 +363,19 @@ bool PulseOutput::createStreamLocked()
     // Clips queued while the connection was being made stay queued.
     m_handed = 0;
     m_firstRequest = true;
+    m_clipEnded = m_silenceAfterClip = false;
+    // Made with the short buffer, so the first clip starts at once; the long
+    // one follows with the first request.
+    m_speakingBuffer = false;
     m_lastRequestNs.store(monotonicNs());
+    m_lastTimingNs.store(monotonicNs());
     pa_stream_set_state_callback(m_stream, &PulseOutput::streamStateCallback, this);
     pa_stream_set_write_callback(m_stream, &PulseOutput::streamWriteCallback, this);
     pa_stream_set_latency_update_callback(m_stream, &PulseOutput::streamAnswerCallback, this);
+    pa_stream_set_underflow_callback(m_stream, &PulseOutput::streamUnderflowCallback, this);
     pa_buffer_attr attr{};
     attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(bufferMs) * 1000, &spec));
+    attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(idleBufferMs) * 1000, &spec));
     attr.prebuf = uint32_t(-1);
     attr.minreq = uint32_t(-1);
     attr.fragsize = uint32_t(-1);
@@ -325,6 +399,7 @@ void PulseOutput::dropStreamLocked()
     pa_stream_set_state_callback(m_stream, nullptr, nullptr);
     pa_stream_set_write_callback(m_stream, nullptr, nullptr);
     pa_stream_set_latency_update_callback(m_stream, nullptr, nullptr);
+    pa_stream_set_underflow_callback(m_stream, nullptr, nullptr);
     m_lastAnswerNs.store(0);
     if (pa_stream_get_state(m_stream) == PA_STREAM_READY || pa_stream_get_state(m_stream) == PA_STREAM_CREATING)
         pa_stream_disconnect(m_stream);

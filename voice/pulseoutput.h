@@ -61,6 +61,13 @@ public:
     // stream back); one that does not answer is stuck. Any thread may ask.
     qint64 msSinceAnswer() const;
 
+    // Counts over every stream of the process, for the speech bench: times
+    // the server ran out of samples while playing (each an added silence),
+    // and times a clip followed another on the same stream only after some
+    // silence had been fed between them.
+    static quint64 underflows();
+    static quint64 silencesBetweenClips();
+
 signals:
     // A clip's last sample has been handed to the server; endUSecs is its
     // end in the stream.
@@ -80,8 +87,10 @@ private:
     static void streamStateCallback(pa_stream *s, void *self);
     static void streamWriteCallback(pa_stream *s, size_t bytes, void *self);
     static void streamAnswerCallback(pa_stream *s, void *self);
+    static void streamUnderflowCallback(pa_stream *s, void *self);
 
     bool createStreamLocked();
+    void setBufferLocked(bool speaking);
     void dropStreamLocked();
     void dropContextLocked();
     void fillLocked(char *data, size_t bytes);
@@ -101,6 +110,11 @@ private:
     qint64 m_offset = 0; // into m_queue.front()
     qint64 m_handed = 0; // bytes handed to the server on this stream, silence included
     bool m_firstRequest = true;
+    bool m_speakingBuffer = false;         // the stream's buffer is the long one
+    bool m_clipEnded = false;              // a clip ended on this stream, and nothing has started since
+    bool m_silenceAfterClip = false;       // and silence was fed after it
+    mutable qint64 m_lastTimingAskNs = 0;  // on the audio thread
+    std::atomic<qint64> m_lastTimingNs{0}; // the server's last timing report
     std::atomic<qint64> m_lastRequestNs{0};
     std::atomic<qint64> m_lastAnswerNs{0}; // 0: no stream, or no answer yet
 };

@@ -55,6 +55,8 @@ struct Run {
     double callMs = 0;
     double returnAfterSoundMs = -1e9; // last sample of the last clip at the sink to the return (< 0: before)
     QString detail;                   // each clip's match and the gap before it
+    quint64 underflows = 0;           // the server ran out of samples
+    quint64 silences = 0;             // silence fed between two clips
 };
 
 } // namespace
@@ -108,12 +110,16 @@ int main(int argc, char **argv)
             const qint64 from = recorder.samples();
             const double t0 = double(clock.nsecsElapsed()) / 1e6;
             const double c0 = cpuMs();
+            const voice::OutputCounts before = voice::outputCounts();
             voice::SpeakPrice(1234);
+            const voice::OutputCounts after = voice::outputCounts();
             const double c1 = cpuMs();
             const double t1 = double(clock.nsecsElapsed()) / 1e6;
             QTest::qWait(1200);
 
             Run run;
+            run.underflows = after.underflows - before.underflows;
+            run.silences = after.silencesBetweenClips - before.silencesBetweenClips;
             run.callMs = t1 - t0;
             run.cpuPercent = 100.0 * (c1 - c0) / std::max(1.0, t1 - t0);
             QVector<qint16> rec = recorder.pcm().mid(from);
@@ -142,9 +148,11 @@ int main(int argc, char **argv)
             }
             results.append(run);
             std::printf("%s run %d: first sound %.1f ms, largest added gap %.1f ms, added gaps %.1f ms in all, "
-                        "clips matched >= %.3f, returned %.1f ms after the sound, call %.0f ms\n",
+                        "clips matched >= %.3f, returned %.1f ms after the sound, call %.0f ms, "
+                        "underflows %llu, silences fed between clips %llu\n   clips (match@gap ms):%s\n",
                         label, r, run.firstSoundMs, run.maxGapMs, run.totalGapMs, run.minMatch, run.returnAfterSoundMs,
-                        run.callMs);
+                        run.callMs, static_cast<unsigned long long>(run.underflows),
+                        static_cast<unsigned long long>(run.silences), qPrintable(run.detail));
         }
     };
     QVector<Run> results, loaded;
@@ -215,17 +223,23 @@ int main(int argc, char **argv)
     // 20 ms when nothing was added) and any silence added.
     const auto stutter = [clipsMs](const char *label, const QVector<Run> &rs) {
         double largest = 0, longest = 0;
-        int lost = 0;
+        int lost = 0, underflowRuns = 0, silenceRuns = 0;
+        quint64 underflows = 0;
         for (const Run &r : rs) {
             longest = std::max(longest, r.callMs - clipsMs);
+            underflows += r.underflows;
+            underflowRuns += r.underflows > 0 ? 1 : 0;
+            silenceRuns += r.silences > 0 ? 1 : 0;
             if (r.minMatch < 0.9)
                 ++lost;
             else
                 largest = std::max(largest, r.maxGapMs);
         }
         std::printf("  %-7s %2d runs: largest added gap %.1f ms, runs that lost a clip: %d, "
-                    "longest call beyond the clips: %.0f ms\n",
-                    label, int(rs.size()), largest, lost, longest);
+                    "longest call beyond the clips: %.0f ms,\n"
+                    "          underflows %llu (in %d runs), runs with silence fed between clips: %d\n",
+                    label, int(rs.size()), largest, lost, longest, static_cast<unsigned long long>(underflows),
+                    underflowRuns, silenceRuns);
     };
 
     QVector<double> first, gap, after;

@@ -132,6 +132,16 @@ inline double correlation(const QVector<double> &a, const QVector<double> &b, qi
     return pearson(a.constData(), b.constData() + from, n);
 }
 
+// First sample louder than the threshold (dBFS), or -1.
+inline qint64 firstSound(const qint16 *s, qint64 n, double dbfs = -40)
+{
+    const double t = 32768.0 * std::pow(10.0, dbfs / 20);
+    for (qint64 i = 0; i < n; ++i)
+        if (std::abs(int(s[i])) > t)
+            return i;
+    return -1;
+}
+
 struct Found {
     qint64 startSample = -1; // where the clip was found in the recording
     double match = -1;       // correlation of its waveform there (1 = identical)
@@ -158,7 +168,17 @@ inline QVector<Found> findClips(const QVector<qint16> &recording, const QVector<
     for (const QByteArray &clip : clips) {
         const QVector<double> env = envelope(clip);
         qint64 lo = 0, hi = rec.size() - env.size();
-        if (expected >= 0) {
+        if (found.isEmpty()) {
+            // The first clip starts where the first sound is, less the quiet
+            // lead of the clip itself. Searched anywhere, the loudness curve
+            // of a short clip also fits places inside later clips.
+            const qint64 heard = firstSound(recording.constData(), recording.size());
+            const qint64 lead = firstSound(reinterpret_cast<const qint16 *>(clip.constData()), clip.size() / 2);
+            if (heard >= 0 && lead >= 0) {
+                lo = std::max<qint64>(0, (heard - lead) / window - 8);
+                hi = std::min<qint64>(hi, (heard - lead) / window + 8);
+            }
+        } else if (expected >= 0) {
             lo = std::max<qint64>(0, expected / window - 4);
             hi = std::min<qint64>(hi, (expected + qint64(maxGapMs * rate / 1000)) / window + 1);
         }
@@ -191,16 +211,6 @@ inline QVector<Found> findClips(const QVector<qint16> &recording, const QVector<
         expected = best.startSample + clip.size() / 2;
     }
     return found;
-}
-
-// First sample louder than the threshold (dBFS), or -1.
-inline qint64 firstSound(const qint16 *s, qint64 n, double dbfs = -40)
-{
-    const double t = 32768.0 * std::pow(10.0, dbfs / 20);
-    for (qint64 i = 0; i < n; ++i)
-        if (std::abs(int(s[i])) > t)
-            return i;
-    return -1;
 }
 
 // Whether the recording holds some sound followed by at least quietMs of quiet:
