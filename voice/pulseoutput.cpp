@@ -163,10 +163,10 @@ void PulseOutput::setBufferLocked(bool speaking)
     if (speaking == m_speakingBuffer || !m_stream || pa_stream_get_state(m_stream) != PA_STREAM_READY)
         return;
     m_speakingBuffer = speaking;
-    const pa_sample_spec *spec = pa_stream_get_sample_spec(m_stream);
+    const pa_sample_spec *format = pa_stream_get_sample_spec(m_stream);
     pa_buffer_attr attr{};
     attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(speaking ? speakingBufferMs : idleBufferMs) * 1000, spec));
+    attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(speaking ? speakingBufferMs : idleBufferMs) * 1000, format));
     attr.prebuf = uint32_t(-1);
     attr.minreq = uint32_t(-1);
     attr.fragsize = uint32_t(-1);
@@ -350,13 +350,13 @@ void PulseOutput::brokeDown(quint64 serial)
 
 bool PulseOutput::createStreamLocked()
 {
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_S16LE;
-    spec.rate = uint32_t(m_sampleRate);
-    spec.channels = 1;
+    pa_sample_spec format{};
+    format.format = PA_SAMPLE_S16LE;
+    format.rate = uint32_t(m_sampleRate);
+    format.channels = 1;
     pa_proplist *props = pa_proplist_new();
     pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "game");
-    m_stream = pa_stream_new_with_proplist(m_context, "Voice", &spec, nullptr, props);
+    m_stream = pa_stream_new_with_proplist(m_context, "Voice", &format, nullptr, props);
     pa_proplist_free(props);
     if (!m_stream)
         return false;
@@ -375,7 +375,7 @@ bool PulseOutput::createStreamLocked()
     pa_stream_set_underflow_callback(m_stream, &PulseOutput::streamUnderflowCallback, this);
     pa_buffer_attr attr{};
     attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(idleBufferMs) * 1000, &spec));
+    attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(idleBufferMs) * 1000, &format));
     attr.prebuf = uint32_t(-1);
     attr.minreq = uint32_t(-1);
     attr.fragsize = uint32_t(-1);
