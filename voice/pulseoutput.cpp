@@ -127,11 +127,9 @@ void PulseOutput::shutdown()
 {
     if (!m_loop)
         return;
+    close();
     {
         LoopLocker lock(m_loop);
-        ++m_serial;
-        m_streamWanted = false;
-        dropStreamLocked();
         dropContextLocked();
     }
     pa_threaded_mainloop_stop(m_loop);

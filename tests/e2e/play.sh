@@ -154,12 +154,7 @@ expect no "\$.01 coin" 364 547
 expect yes "OK (change)" 352 487
 expect yes "Next Order" 598 328
 
-xdotool mousemove $((ox + 600)) $((oy + 20))
-xdotool windowfocus --sync "$wid" key ctrl+q
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
-wait "$app_pid" 2>/dev/null || true
-app_pid=""
+quit_game
 echo "  Ctrl+Q ended the program"
 [[ $(wc -l <"$prefs") -eq 11 ]] || fail "the preferences file does not hold eleven lines"
 head -n 1 "$prefs" | grep -qx "#Window1Position $Y,$X" || fail "saved position: $(head -n 1 "$prefs"), window was at $X,$Y"
