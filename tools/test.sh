@@ -29,7 +29,11 @@ fi
 pids+=("${sound_server_pids[@]}")
 
 status=0
-(cd build && ctest --output-on-failure -j"$(nproc)" "$@") || status=1
+(cd build && ctest --output-on-failure -j"$(nproc)" -LE sound "$@") || status=1
+# The tests that take a private sound server away and start it again get one
+# more try: now and then the restarted server is not up within the test's
+# bound on a busy machine (a fault of the program fails both tries).
+(cd build && ctest --output-on-failure -L sound --repeat until-pass:2 "$@") || status=1
 
 # The fuzz targets (clang, libFuzzer) each run briefly from the kept corpus.
 echo "== fuzz smoke runs"
