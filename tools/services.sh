@@ -55,7 +55,11 @@ CONF
   bus=$(head -n 1 "$address")
   rm -f "$address"
   [[ -n "$bus" ]] || return 1
-  DBUS_SESSION_BUS_ADDRESS=$bus XDG_CONFIG_HOME="$dir/config" NO_AT_BRIDGE=1 xfwm4 --compositor=off >"$dir/wm.log" 2>&1 &
+  # Its session files and caches go to DIR too, not to the user's home.
+  mkdir -p "$dir/home"
+  DBUS_SESSION_BUS_ADDRESS=$bus HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/home/.cache" \
+    XDG_DATA_HOME="$dir/home/.local/share" XDG_STATE_HOME="$dir/home/.local/state" NO_AT_BRIDGE=1 \
+    xfwm4 --compositor=off >"$dir/wm.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0

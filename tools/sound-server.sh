@@ -29,6 +29,18 @@
 sound_server_pids=()
 ZINGAROO_SOUND_SERVER_PIDS=""
 
+# The server's processes keep their settings and state (the cookie, the
+# remembered default sink and stream targets) in a home of their own: nothing
+# goes into the user's folders, and nothing one run remembers leaks into the
+# next. (Through env, which becomes the command: a process started in the
+# background keeps the process id the caller is given.)
+_sound_server_env() { # folder: the assignments for env
+  local home=$1/home
+  mkdir -p "$home"
+  _sound_server_home=(env "HOME=$home" "XDG_CONFIG_HOME=$home/.config" "XDG_STATE_HOME=$home/.local/state"
+    "XDG_DATA_HOME=$home/.local/share" "XDG_CACHE_HOME=$home/.cache")
+}
+
 _sound_server_wait() { # tries, command...
   local n=$1
   shift
@@ -56,13 +68,14 @@ start_sound_server() {
   done
   mkdir -p "$dir/run"
   chmod 700 "$dir/run"
+  _sound_server_env "$dir"
   # What a killed server left behind would keep a new one from listening.
   rm -rf "$dir/run/bus" "$dir/run/pipewire-0" "$dir/run/pipewire-0.lock" "$dir/run/pulse"
   export XDG_RUNTIME_DIR="$dir/run" PULSE_RUNTIME_PATH="$dir/run/pulse"
   unset PULSE_SERVER PULSE_LATENCY_MSEC ZINGAROO_TEST_SINK PIPEWIRE_REMOTE
   case "$kind" in
     pulseaudio)
-      pulseaudio --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disallow-exit -n \
+      "${_sound_server_home[@]}" pulseaudio --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disallow-exit -n \
         --load=module-native-protocol-unix --load="module-null-sink sink_name=zsink rate=44100" \
         --log-level=error >"$dir/server.log" 2>&1 &
       sound_server_pids+=($!)
@@ -71,37 +84,37 @@ start_sound_server() {
       ;;
     pipewire | pipewire-bare)
       # PipeWire finds its clients' session through the bus, as on a desktop.
-      dbus-daemon --session --nofork --nopidfile --address="unix:path=$dir/run/bus" >"$dir/dbus.log" 2>&1 &
+      "${_sound_server_home[@]}" dbus-daemon --session --nofork --nopidfile --address="unix:path=$dir/run/bus" >"$dir/dbus.log" 2>&1 &
       sound_server_pids+=($!)
       export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/run/bus"
       _sound_server_wait 50 test -S "$dir/run/bus"
-      pipewire >"$dir/pipewire.log" 2>&1 &
+      "${_sound_server_home[@]}" pipewire >"$dir/pipewire.log" 2>&1 &
       sound_server_pids+=($!)
       ZINGAROO_SOUND_SERVER_PIDS="$!"
       _sound_server_wait 50 test -S "$dir/run/pipewire-0"
       if [[ $kind == pipewire ]]; then
-        wireplumber >"$dir/wireplumber.log" 2>&1 &
+        "${_sound_server_home[@]}" wireplumber >"$dir/wireplumber.log" 2>&1 &
         sound_server_pids+=($!)
         ZINGAROO_SOUND_SERVER_PIDS+=" $!"
       fi
-      pipewire-pulse >"$dir/server.log" 2>&1 &
+      "${_sound_server_home[@]}" pipewire-pulse >"$dir/server.log" 2>&1 &
       sound_server_pids+=($!)
       ZINGAROO_SOUND_SERVER_PID=$!
       ZINGAROO_SOUND_SERVER_PIDS+=" $!"
       ;;
   esac
   export ZINGAROO_SOUND_SERVER_PID ZINGAROO_SOUND_SERVER_PIDS ZINGAROO_SOUND_SERVER_KIND=$kind
-  if ! _sound_server_wait 100 pactl info; then
+  if ! _sound_server_wait 100 "${_sound_server_home[@]}" pactl info; then
     echo "sound-server: $kind did not answer" >&2
     return 77
   fi
   [[ $kind == pipewire-bare ]] && return 0
   if [[ $kind == pipewire ]]; then
-    pactl load-module module-null-sink sink_name=zsink >/dev/null || return 77
+    "${_sound_server_home[@]}" pactl load-module module-null-sink sink_name=zsink >/dev/null || return 77
   fi
-  _sound_server_wait 50 pactl set-default-sink zsink || return 77
+  _sound_server_wait 50 "${_sound_server_home[@]}" pactl set-default-sink zsink || return 77
   # Without a low-latency reader the null sink runs at about two seconds of latency.
-  parec -d zsink.monitor --latency-msec=10 --rate=8000 --channels=1 >/dev/null 2>&1 &
+  "${_sound_server_home[@]}" parec -d zsink.monitor --latency-msec=10 --rate=8000 --channels=1 >/dev/null 2>&1 &
   sound_server_pids+=($!)
   export ZINGAROO_TEST_SINK=zsink
   sleep 2 # a fresh null sink settles to its low latency in a few seconds
@@ -115,7 +128,7 @@ stop_sound_server() {
   for pid in "${sound_server_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${sound_server_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   sound_server_pids=()
-ZINGAROO_SOUND_SERVER_PIDS=""
+  ZINGAROO_SOUND_SERVER_PIDS=""
 }
 
 if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
@@ -144,9 +157,10 @@ if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
   trap 'restart=1' USR1
   "$@" &
   command_pid=$!
-  while :; do
-    wait "$command_pid"
-    status=$?
+  # Looked at every tenth of a second rather than waited on: a wait is not
+  # always cut short by the request when the killed server's processes end
+  # at the same moment, and the restart would then never come.
+  while kill -0 "$command_pid" 2>/dev/null; do
     if [[ $restart -eq 1 ]]; then
       # Whatever the command left of the server goes; a new one starts in the
       # same runtime folder, as after an update.
@@ -158,10 +172,12 @@ if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
         mv "$work/state.new" "$work/state"
       else
         echo "sound-server: $kind did not start again" >&2
+        tail -5 "$work"/*.log >&2 2>/dev/null
       fi
       continue
     fi
-    kill -0 "$command_pid" 2>/dev/null || break
+    sleep 0.1
   done
-  exit "$status"
+  wait "$command_pid"
+  exit $?
 fi

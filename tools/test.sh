@@ -12,6 +12,14 @@ export QT_QPA_PLATFORM=offscreen
 export ZINGAROO_REQUIRE_TEST_LOCALES=1
 runtime_dir=$(mktemp -d)
 chmod 700 "$runtime_dir"
+# The tests run with a home folder of their own, so none of them can touch the
+# user's settings; anything found in it at the end was written by a test or a
+# helper that should have used a folder of its own, and fails the run.
+test_home="$runtime_dir/tests-home"
+mkdir -p "$test_home"
+in_test_home() {
+  env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME -u XDG_CACHE_HOME HOME="$test_home" "$@"
+}
 pids=()
 source tools/services.sh
 cleanup() {
@@ -29,11 +37,11 @@ fi
 pids+=("${sound_server_pids[@]}")
 
 status=0
-(cd build && ctest --output-on-failure -j"$(nproc)" -LE sound "$@") || status=1
+(cd build && in_test_home ctest --output-on-failure -j"$(nproc)" -LE sound "$@") || status=1
 # The tests that take a private sound server away and start it again get one
 # more try: now and then the restarted server is not up within the test's
 # bound on a busy machine (a fault of the program fails both tries).
-(cd build && ctest --output-on-failure -L sound --repeat until-pass:2 "$@") || status=1
+(cd build && in_test_home ctest --output-on-failure -L sound --repeat until-pass:2 "$@") || status=1
 
 # The fuzz targets (clang, libFuzzer) each run briefly from the kept corpus.
 echo "== fuzz smoke runs"
@@ -51,7 +59,13 @@ echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 # sanitizers' slowdown on a busy machine a recording now and then loses a
 # clip, so a failed one gets one more try here (a fault of the program fails
 # both; the normal build above gives them no second try).
-(cd build-asan && ctest --output-on-failure -j"$(nproc)" -LE "nosan|packaging|sound" "$@") || status=1
-(cd build-asan && ctest --output-on-failure -L sound -LE nosan --repeat until-pass:2 "$@") || status=1
+(cd build-asan && in_test_home ctest --output-on-failure -j"$(nproc)" -LE "nosan|packaging|sound" "$@") || status=1
+(cd build-asan && in_test_home ctest --output-on-failure -L sound -LE nosan --repeat until-pass:2 "$@") || status=1
+
+if [[ -n "$(find "$test_home" -mindepth 1 -print -quit)" ]]; then
+  echo "FAIL: the tests wrote into the home folder they were given:" >&2
+  find "$test_home" -mindepth 1 >&2
+  status=1
+fi
 
 exit "$status"

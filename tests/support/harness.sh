@@ -14,8 +14,15 @@ require_tools() {
 }
 
 # require_sound_server: skips unless run with the test command's sound server.
+# (pactl asked from a home of its own: it writes a cookie into the home it finds.)
 require_sound_server() {
-  if [[ -z "${ZINGAROO_TEST_SINK:-}" ]] || ! pactl info >/dev/null 2>&1; then
+  local home answered=0
+  home=$(mktemp -d)
+  if [[ -n "${ZINGAROO_TEST_SINK:-}" ]] && HOME=$home XDG_CONFIG_HOME=$home/.config pactl info >/dev/null 2>&1; then
+    answered=1
+  fi
+  rm -rf "$home"
+  if [[ $answered -eq 0 ]]; then
     echo "SKIP: no test sound server (run through the README's test command)"
     exit 77
   fi
