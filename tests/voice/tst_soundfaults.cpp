@@ -294,6 +294,43 @@ private slots:
         QVERIFY2(heardAgainWithin(40000), "no sound after the server went on again");
     }
 
+    // The game itself stands still for a few seconds (a laptop put to
+    // sleep, a debugger, a machine swapping): the server is fine, so the
+    // first press after it is heard, not taken for a server that stopped
+    // answering.
+    void gameStopped_data()
+    {
+        QTest::addColumn<int>("stopAtMs"); // into the sentence; < 0: that long after it ended
+        QTest::addColumn<int>("stopForMs");
+        QTest::newRow("mid-sentence") << 800 << 3000;
+        QTest::newRow("right after it spoke") << -100 << 3000;
+    }
+    void gameStopped()
+    {
+        requirePulseServer();
+        QFETCH(int, stopAtMs);
+        QFETCH(int, stopForMs);
+        const auto stop = [stopForMs] {
+            const QString pid = QString::number(QCoreApplication::applicationPid());
+            QVERIFY(QProcess::startDetached(
+                QStringLiteral("sh"),
+                {QStringLiteral("-c"), QStringLiteral("sleep %1; kill -CONT %2").arg(stopForMs / 1000.0).arg(pid)}));
+            ::raise(SIGSTOP);
+        };
+        voice::playAndWait(voice::Clip::SndOK); // the output is open and working
+        if (stopAtMs >= 0) {
+            QTimer::singleShot(stopAtMs, stop);
+            const qint64 ms = timed([] { voice::SpeakPrice(1234); });
+            QVERIFY2(ms > stopForMs, "the sentence ended before the game was stopped");
+        } else {
+            voice::SpeakPrice(1234);
+            QTest::qWait(-stopAtMs);
+            stop();
+        }
+        const QStringList heard = heardOn({sink}, [] { voice::playAndWait(voice::Clip::SndFries); });
+        QCOMPARE(heard, QStringList{sink});
+    }
+
     // A pulse server that never starts a stream (no session manager): no
     // clip plays, no wait outlasts its bound, and the program still quits at
     // once.
