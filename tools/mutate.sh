@@ -26,10 +26,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 max="${MUTANTS_MAX:-60}"
 per_test_timeout="${MUTANT_TEST_TIMEOUT:-120}"
 work="${MUTATE_DIR:-}"
+stop_sound() { if declare -F stop_sound_server >/dev/null; then stop_sound_server; fi; }
 if [[ -z "$work" ]]; then
     work="$(mktemp -d)"
     # A copy of our own making goes when the run ends, however it ends.
-    trap 'rm -rf "$work"' EXIT
+    trap 'stop_sound; rm -rf "$work"' EXIT
 fi
 src="$work/src"
 build="$work/build-mutate"
@@ -40,6 +41,11 @@ mkdir -p "$src" "$build"
 
 # Which tests cover which file (CTest names; a name ending in _x11 runs its
 # program on a private X display with a window manager).
+# Playback is guarded by the tests that play through real sound servers: the
+# run starts a private one for those that record the shared one, the others
+# start their own.
+sound_tests="tst_realsound voice_faults_pulseaudio_frozen voice_faults_pipewire_bare voice_realsound_pipewire"
+sound_tests+=" voice_faults_pulseaudio_changes voice_faults_pipewire_changes"
 tests_for() {
     case "$1" in
     shop/customer*) echo "tst_customer tst_customerfile tst_customers" ;;
@@ -50,6 +56,7 @@ tests_for() {
     counter/tables.cpp) echo "tst_counter tst_access tst_keylayouts tst_look" ;;
     counter/*) echo "tst_counter tst_access tst_prices tst_startup tst_look tst_desktops tst_screens" ;;
     voice/speak.cpp) echo "tst_speak tst_counter" ;;
+    voice/player.cpp | voice/pulseoutput.cpp) echo "tst_player tst_speak tst_counter $sound_tests" ;;
     voice/*) echo "tst_player tst_speak tst_counter" ;;
     update/document.cpp) echo "tst_updatedoc tst_fuzz_regressions" ;;
     update/pagefetcher.cpp) echo "tst_pagefetcher tst_updatecheck" ;;
@@ -74,15 +81,22 @@ done
 # The counter's handlers are the only part of counter/gui.cpp mutated.
 handlers="BevelButton_Action BevelButton9_Action BevelButton11_Action applySaleSwitch Canvas_MouseDown OK_Action showAmountDue"
 
+all_tests="$(for file in $files; do tests_for "$file"; done | tr ' ' '\n' | sort -u | tr '\n' ' ')"
+if [[ " $all_tests " == *" tst_realsound "* ]]; then
+    # shellcheck source=sound-server.sh
+    source "$root/tools/sound-server.sh"
+    start_sound_server pulseaudio "$work/sound" || echo "no sound server could be started: the real-sound tests skip" >&2
+fi
+
 export CCACHE_BASEDIR="$work" CCACHE_NOHASHDIR=1
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >"$work/cmake.log"
-
-all_tests="$(for file in $files; do tests_for "$file"; done | tr ' ' '\n' | sort -u | tr '\n' ' ')"
 build_tests() {
     # The _x11 runs use the programs of the same name without it; the second-start
     # script runs the game itself.
     local targets
-    targets="$(echo "$1" | tr ' ' '\n' | sed 's/_x11$//; s/^app_secondstart$/zingaroo/' | sort -u | tr '\n' ' ')"
+    targets="$(echo "$1" | tr ' ' '\n' |
+        sed 's/_x11$//; s/^app_secondstart$/zingaroo/; s/^voice_faults_.*/tst_soundfaults/; s/^voice_realsound_.*/tst_realsound/' |
+        sort -u | tr '\n' ' ')"
     # shellcheck disable=SC2086
     cmake --build "$build" -j2 --target $targets >"$work/build.log" 2>&1
 }
@@ -232,7 +246,7 @@ restore() {
     fi
 }
 # The copy's file is put back on any exit; a copy of our own is then removed.
-trap 'restore; [[ -n "${MUTATE_DIR:-}" ]] || rm -rf "$work"' EXIT
+trap 'restore; stop_sound; [[ -n "${MUTATE_DIR:-}" ]] || rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
 
 while IFS=$'\t' read -r file line kind text; do
