@@ -17,15 +17,20 @@ namespace voice {
 
 namespace {
 
-// How far ahead of the speakers the stream is kept filled. The server asks
-// for more every few milliseconds, and a thread that is late to answer (or a
-// server that is late to play, on a busy machine) must find enough there to
-// go on with: a stream that runs dry adds a silence in the middle of a
-// sentence. While clips are queued the stream is kept a good way ahead; while
-// nothing is said it holds only a little silence, which is what a clip queued
-// then waits behind.
-constexpr int idleBufferMs = 60;
-constexpr int speakingBufferMs = 250;
+// How far ahead of the speakers clips are handed to the server. The server
+// asks for more every few milliseconds, and a thread that is late to answer
+// (or a server that is late to play, on a busy machine) must find enough
+// there to go on with: a stream that runs dry adds a silence in the middle of
+// a sentence. The buffer's size stays as it was made: changing it on a
+// playing stream made the server run dry now and then.
+constexpr int bufferMs = 250;
+// How often the server asks for more.
+constexpr int requestMs = 20;
+// Silence, fed while nothing is said so that the stream never runs dry, is
+// kept no further ahead than this: a clip queued then waits behind no more.
+constexpr int silenceAheadMs = 50;
+// The server starts playing once this much is there.
+constexpr int startMs = 20;
 
 std::atomic<quint64> underflowCount{0};
 std::atomic<quint64> silenceBetweenClipsCount{0};
@@ -141,9 +146,13 @@ void PulseOutput::enqueue(const QByteArray &pcm, quint64 id)
 {
     LoopLocker lock(m_loop);
     m_queue.push_back({pcm, id});
-    // The server asks for the rest of the longer buffer at once, so the
-    // clips are with it well before they are due.
-    setBufferLocked(true);
+    // What the server asked for and was not given (silence held back) is
+    // given now, from the clip.
+    if (m_stream && pa_stream_get_state(m_stream) == PA_STREAM_READY) {
+        const size_t writable = pa_stream_writable_size(m_stream);
+        if (writable != size_t(-1))
+            writeLocked(writable);
+    }
 }
 
 quint64 PulseOutput::underflows()
@@ -156,20 +165,41 @@ quint64 PulseOutput::silencesBetweenClips()
     return silenceBetweenClipsCount.load();
 }
 
-void PulseOutput::setBufferLocked(bool speaking)
+qint64 PulseOutput::bytesFor(int ms) const
 {
-    if (speaking == m_speakingBuffer || !m_stream || pa_stream_get_state(m_stream) != PA_STREAM_READY)
-        return;
-    m_speakingBuffer = speaking;
-    const pa_sample_spec *format = pa_stream_get_sample_spec(m_stream);
-    pa_buffer_attr attr{};
-    attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(speaking ? speakingBufferMs : idleBufferMs) * 1000, format));
-    attr.prebuf = uint32_t(-1);
-    attr.minreq = uint32_t(-1);
-    attr.fragsize = uint32_t(-1);
-    if (pa_operation *op = pa_stream_set_buffer_attr(m_stream, &attr, nullptr, nullptr))
-        pa_operation_unref(op);
+    return qint64(m_sampleRate) * ms / 1000 * 2;
+}
+
+// Hands the server up to `bytes`: clips as far as they go, silence only up to
+// silenceAheadMs ahead of the speakers.
+void PulseOutput::writeLocked(size_t bytes)
+{
+    while (bytes >= 2) {
+        size_t want = bytes;
+        if (m_queue.empty()) {
+            pa_usec_t played = 0;
+            if (pa_stream_get_time(m_stream, &played) < 0)
+                played = 0; // not playing yet
+            const qint64 ahead = m_handed - qint64(played) * m_sampleRate / 1000000 * 2;
+            const qint64 room = bytesFor(silenceAheadMs) - ahead;
+            if (room < 2)
+                return;
+            want = std::min(want, size_t(room));
+        }
+        void *data = nullptr;
+        size_t n = want;
+        if (pa_stream_begin_write(m_stream, &data, &n) < 0 || !data || n < 2)
+            return;
+        n = std::min(n, want) & ~size_t(1); // whole 16-bit frames only
+        const size_t used = fillLocked(static_cast<char *>(data), n);
+        if (used == 0) {
+            pa_stream_cancel_write(m_stream); // only empty clips were queued
+            continue;
+        }
+        if (pa_stream_write(m_stream, data, used, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+            return;
+        bytes -= std::min(bytes, used);
+    }
 }
 
 bool PulseOutput::hasQueued() const
@@ -218,9 +248,18 @@ void PulseOutput::streamAnswerCallback(pa_stream *, void *self)
     out->m_lastTimingNs.store(monotonicNs());
 }
 
-void PulseOutput::streamUnderflowCallback(pa_stream *, void *)
+void PulseOutput::streamUnderflowCallback(pa_stream *s, void *self)
 {
     ++underflowCount;
+    // The stream waits, silent, until it has enough to start again: give it
+    // that now rather than at the next request, which a waiting stream does
+    // not send.
+    auto *out = static_cast<PulseOutput *>(self);
+    if (s == out->m_stream) {
+        const size_t writable = pa_stream_writable_size(s);
+        if (writable != size_t(-1))
+            out->writeLocked(writable);
+    }
 }
 
 // On the library's thread, its lock held.
@@ -255,23 +294,9 @@ void PulseOutput::streamWriteCallback(pa_stream *s, size_t bytes, void *self)
     auto *out = static_cast<PulseOutput *>(self);
     out->m_lastRequestNs.store(monotonicNs());
     out->m_lastAnswerNs.store(monotonicNs());
-    // Fill everything the server asks for: a stream left short runs dry, and
-    // a dry stream loses the start of the next clip.
-    while (bytes >= 2) {
-        void *data = nullptr;
-        size_t n = bytes;
-        if (pa_stream_begin_write(s, &data, &n) < 0 || !data || n < 2)
-            return;
-        n &= ~size_t(1); // whole 16-bit frames only
-        out->fillLocked(static_cast<char *>(data), n);
-        if (pa_stream_write(s, data, n, nullptr, 0, PA_SEEK_RELATIVE) < 0)
-            return;
-        bytes -= std::min(bytes, n);
-    }
-    // The long buffer while there is more to say; the short one once the
-    // last clip is with the server, so a clip queued next waits behind
-    // little silence.
-    out->setBufferLocked(!out->m_queue.empty());
+    if (s != out->m_stream)
+        return;
+    out->writeLocked(bytes);
     if (out->m_firstRequest) {
         out->m_firstRequest = false;
         const quint64 serial = out->m_serial.load();
@@ -285,9 +310,12 @@ void PulseOutput::streamWriteCallback(pa_stream *s, size_t bytes, void *self)
     }
 }
 
-void PulseOutput::fillLocked(char *data, size_t bytes)
+// Clips, up to the end of the last one queued; silence only when none is
+// queued. Returns the bytes filled.
+size_t PulseOutput::fillLocked(char *data, size_t bytes)
 {
     size_t written = 0;
+    const bool speaking = !m_queue.empty();
     while (written < bytes && !m_queue.empty()) {
         if (m_offset == 0) {
             if (m_silenceAfterClip)
@@ -316,11 +344,15 @@ void PulseOutput::fillLocked(char *data, size_t bytes)
                 Qt::QueuedConnection);
         }
     }
-    // Nothing (more) to say: silence keeps the stream from running dry.
-    if (written < bytes)
-        m_silenceAfterClip = m_clipEnded;
-    std::memset(data + written, 0, bytes - written);
+    if (speaking) {
+        m_handed += qint64(written);
+        return written;
+    }
+    // Nothing to say: silence keeps the stream from running dry.
+    m_silenceAfterClip = m_clipEnded;
+    std::memset(data, 0, bytes);
     m_handed += qint64(bytes);
+    return bytes;
 }
 
 void PulseOutput::postFailure()
@@ -362,9 +394,6 @@ bool PulseOutput::createStreamLocked()
     m_handed = 0;
     m_firstRequest = true;
     m_clipEnded = m_silenceAfterClip = false;
-    // Made with the short buffer, so the first clip starts at once; the long
-    // one follows with the first request.
-    m_speakingBuffer = false;
     m_lastRequestNs.store(monotonicNs());
     m_lastTimingNs.store(monotonicNs());
     pa_stream_set_state_callback(m_stream, &PulseOutput::streamStateCallback, this);
@@ -373,14 +402,19 @@ bool PulseOutput::createStreamLocked()
     pa_stream_set_underflow_callback(m_stream, &PulseOutput::streamUnderflowCallback, this);
     pa_buffer_attr attr{};
     attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(idleBufferMs) * 1000, &format));
-    attr.prebuf = uint32_t(-1);
-    attr.minreq = uint32_t(-1);
+    attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(bufferMs) * 1000, &format));
+    attr.prebuf = uint32_t(pa_usec_to_bytes(pa_usec_t(startMs) * 1000, &format));
+    attr.minreq = uint32_t(pa_usec_to_bytes(pa_usec_t(requestMs) * 1000, &format));
     attr.fragsize = uint32_t(-1);
     // No device named: the server plays it on its default sink, and moves it
-    // when the user picks another default or the sink goes away.
+    // when the user picks another default or the sink goes away. The whole
+    // buffer is kept on the stream, where clips wait for the device, and the
+    // device itself is asked to run only one request ahead: a clip handed
+    // over behind the little silence there is heard that soon, not after
+    // whatever the device had taken ahead. (Left to adjust the latency, the
+    // server would move half the buffer into the device.)
     const auto flags =
-        pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING);
+        pa_stream_flags_t(PA_STREAM_EARLY_REQUESTS | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING);
     if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0) {
         dropStreamLocked();
         return false;

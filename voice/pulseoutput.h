@@ -90,10 +90,11 @@ private:
     static void streamUnderflowCallback(pa_stream *s, void *self);
 
     bool createStreamLocked();
-    void setBufferLocked(bool speaking);
+    void writeLocked(size_t bytes);
+    qint64 bytesFor(int ms) const;
     void dropStreamLocked();
     void dropContextLocked();
-    void fillLocked(char *data, size_t bytes);
+    size_t fillLocked(char *data, size_t bytes);
     void postFailure();
     void brokeDown(quint64 serial);
 
@@ -110,7 +111,6 @@ private:
     qint64 m_offset = 0; // into m_queue.front()
     qint64 m_handed = 0; // bytes handed to the server on this stream, silence included
     bool m_firstRequest = true;
-    bool m_speakingBuffer = false;         // the stream's buffer is the long one
     bool m_clipEnded = false;              // a clip ended on this stream, and nothing has started since
     bool m_silenceAfterClip = false;       // and silence was fed after it
     mutable qint64 m_lastTimingAskNs = 0;  // on the audio thread

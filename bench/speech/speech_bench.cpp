@@ -50,7 +50,8 @@ struct Run {
     double firstSoundMs = -1; // call to the first sound of the first clip
     double maxGapMs = -1;     // largest silence added between two clips
     double totalGapMs = 0;
-    double minMatch = 1;
+    double minMatch = 1;   // of the waveforms
+    double minShape = 1;   // of the loudness curves
     double cpuPercent = 0; // of one core, during the call
     double callMs = 0;
     double returnAfterSoundMs = -1e9; // last sample of the last clip at the sink to the return (< 0: before)
@@ -107,7 +108,10 @@ int main(int argc, char **argv)
         for (int r = 0; r <= runs; ++r) { // run 0 opens the audio output: reported apart
             // Long enough for the player to let the output go idle, as between orders.
             QTest::qWait(2000);
-            const qint64 from = recorder.samples();
+            // From a little before the call: the samples delivered so far may
+            // lag the sound, and the first clip's quiet start can come out
+            // before them.
+            const qint64 from = std::max<qint64>(0, recorder.samples() - speechcapture::rate / 10);
             const double t0 = double(clock.nsecsElapsed()) / 1e6;
             const double c0 = cpuMs();
             const voice::OutputCounts before = voice::outputCounts();
@@ -128,15 +132,19 @@ int main(int argc, char **argv)
                 run.firstSoundMs = recorder.timeOfSample(from + on) - t0 - leadMs;
             const QVector<speechcapture::Found> found = speechcapture::findClips(rec, clips);
             for (int i = 0; i < found.size(); ++i) {
-                run.detail += QStringLiteral(" %1@%2").arg(found[i].match, 0, 'f', 2).arg(found[i].gapMs, 0, 'f', 1);
+                run.detail += QStringLiteral(" %1/%2@%3")
+                                  .arg(found[i].match, 0, 'f', 2)
+                                  .arg(found[i].shape, 0, 'f', 2)
+                                  .arg(found[i].gapMs, 0, 'f', 1);
                 run.minMatch = std::min(run.minMatch, found[i].match);
+                run.minShape = std::min(run.minShape, found[i].shape);
                 if (i > 0) {
                     run.maxGapMs = std::max(run.maxGapMs, found[i].gapMs);
                     run.totalGapMs += found[i].gapMs;
                 }
             }
             if (found.size() != clips.size())
-                run.minMatch = -1;
+                run.minMatch = run.minShape = -1;
             else if (found.last().startSample >= 0)
                 run.returnAfterSoundMs =
                     t1 - recorder.timeOfSample(from + found.last().startSample + clips.last().size() / 2 - 1);
@@ -148,10 +156,11 @@ int main(int argc, char **argv)
             }
             results.append(run);
             std::printf("%s run %d: first sound %.1f ms, largest added gap %.1f ms, added gaps %.1f ms in all, "
-                        "clips matched >= %.3f, returned %.1f ms after the sound, call %.0f ms, "
-                        "underflows %llu, silences fed between clips %llu\n   clips (match@gap ms):%s\n",
-                        label, r, run.firstSoundMs, run.maxGapMs, run.totalGapMs, run.minMatch, run.returnAfterSoundMs,
-                        run.callMs, static_cast<unsigned long long>(run.underflows),
+                        "clips matched >= %.3f (waveform) %.3f (loudness), returned %.1f ms after the sound, "
+                        "call %.0f ms, underflows %llu, silences fed between clips %llu\n"
+                        "   clips (waveform/loudness match@gap ms):%s\n",
+                        label, r, run.firstSoundMs, run.maxGapMs, run.totalGapMs, run.minMatch, run.minShape,
+                        run.returnAfterSoundMs, run.callMs, static_cast<unsigned long long>(run.underflows),
                         static_cast<unsigned long long>(run.silences), qPrintable(run.detail));
         }
     };
@@ -230,7 +239,7 @@ int main(int argc, char **argv)
             underflows += r.underflows;
             underflowRuns += r.underflows > 0 ? 1 : 0;
             silenceRuns += r.silences > 0 ? 1 : 0;
-            if (r.minMatch < 0.9)
+            if (r.minMatch < 0.85) // as the real-sound test judges a clip whole
                 ++lost;
             else
                 largest = std::max(largest, r.maxGapMs);

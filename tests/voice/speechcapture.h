@@ -145,7 +145,11 @@ inline qint64 firstSound(const qint16 *s, qint64 n, double dbfs = -40)
 struct Found {
     qint64 startSample = -1; // where the clip was found in the recording
     double match = -1;       // correlation of its waveform there (1 = identical)
-    double gapMs = 0;        // silence added before it (0 = right after the previous clip)
+    // Correlation of its loudness curve there: unlike the waveform it does not
+    // suffer when a resampling server shifts the sound by part of a sample,
+    // and it drops when part of the clip is missing.
+    double shape = -1;
+    double gapMs = 0; // silence added before it (0 = right after the previous clip)
 };
 
 // Pearson correlation of the clip's samples against rec[from .. from + n).
@@ -192,6 +196,7 @@ inline QVector<Found> findClips(const QVector<qint16> &recording, const QVector<
             }
         }
         Found best;
+        best.shape = bestEnv;
         if (coarse >= 0) {
             const auto *samples = reinterpret_cast<const qint16 *>(clip.constData());
             const qint64 n = clip.size() / 2;

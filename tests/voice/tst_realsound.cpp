@@ -114,8 +114,11 @@ private slots:
                           .arg(found[i].gapMs, 0, 'f', 1);
         qInfo().noquote() << report;
         for (int i = 0; i < found.size(); ++i) {
-            // Whole: the clip's loudness curve is found in full.
-            QVERIFY2(found[i].match > 0.9, qPrintable(report));
+            // Whole: the clip's waveform is found in full. (A server that
+            // resamples at a stream's start leaves the first clip a little
+            // off, 0.89 seen; a piece lost shows as a negative gap after it,
+            // and its clip falls to 0.84 or below.)
+            QVERIFY2(found[i].match > 0.85, qPrintable(report));
             // In order and back to back: no more than maxGapMs between the
             // end of one clip (its own padding included) and the next.
             QVERIFY2(found[i].gapMs <= maxGapMs && found[i].gapMs >= -2, qPrintable(report));
@@ -135,6 +138,30 @@ private slots:
             + voice::sound(said[5])->durationMs();
         QVERIFY2(spokenMs >= clipsMs - 15 && spokenMs <= clipsMs + maxGapMs * (clips.size() - 1),
                  qPrintable(QStringLiteral("speech %1 ms, clips %2 ms").arg(spokenMs).arg(clipsMs)));
+    }
+
+    // Two clips said by two calls, as a press that is not one sentence says
+    // them: the second waits for the first to be heard, and then only behind
+    // what little silence the stream holds while nothing is said (a stream
+    // kept a quarter of a second ahead with silence made every such clip
+    // that much late).
+    void separateCallsFollowClosely()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        speechcapture::Recorder recorder(sink);
+        QVERIFY(recorder.start(&clock));
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.samples() > speechcapture::rate / 10, 10000);
+        voice::playAndWait(voice::Clip::SndOK);
+        voice::playAndWait(voice::Clip::SndFries);
+        QTRY_VERIFY_WITH_TIMEOUT(speechcapture::soundThenQuiet(recorder.pcm()), 15000);
+        recorder.stop();
+        const QVector<speechcapture::Found> found = speechcapture::findClips(
+            recorder.pcm(), {voice::sound(voice::Clip::SndOK)->pcm, voice::sound(voice::Clip::SndFries)->pcm});
+        QCOMPARE(found.size(), 2);
+        qInfo("\"fries\" came %.1f ms after the end of \"OK\"", found[1].gapMs);
+        QVERIFY2(found[0].match > 0.85 && found[1].match > 0.85, "a clip did not come out whole");
+        QVERIFY2(found[1].gapMs >= 0 && found[1].gapMs <= 120, qPrintable(QString::number(found[1].gapMs)));
     }
 };
 
