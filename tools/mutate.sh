@@ -274,6 +274,11 @@ EOF
     restore
     current=""
     printf '%-8s %s:%s  %s  |%s\n' "$verdict" "$file" "$line" "$kind" "$text"
+    # Which test noticed it (a test that can fail now and then by itself is
+    # then seen as the only one).
+    if [[ $verdict == KILLED ]]; then
+        sed -n 's/^[[:space:]]*[0-9]* - \([A-Za-z0-9_]*\) (.*/         noticed by \1/p' "$work/test.log"
+    fi
 done <"$work/mutants.tsv"
 
 # Leave the copy built as it was.
