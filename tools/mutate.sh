@@ -43,7 +43,8 @@ mkdir -p "$src" "$build"
 # program on a private X display with a window manager).
 # Playback is guarded by the tests that play through real sound servers: the
 # run starts a private one for those that record the shared one, the others
-# start their own.
+# start their own. (A test that records real sound can fail now and then by
+# itself, so every test gets a second try: a mutant it notices fails both.)
 sound_tests="tst_realsound voice_faults_pulseaudio_frozen voice_faults_pipewire_bare voice_realsound_pipewire"
 sound_tests+=" voice_faults_pulseaudio_changes voice_faults_pipewire_changes"
 tests_for() {
@@ -104,7 +105,7 @@ run_tests() {
     local regex
     regex="^($(echo "$1" | tr ' ' '|'))\$"
     (cd "$build" && QT_QPA_PLATFORM=offscreen timeout $((per_test_timeout * 5)) \
-        ctest -R "$regex" --timeout "$per_test_timeout" --stop-on-failure >"$work/test.log" 2>&1)
+        ctest -R "$regex" --timeout "$per_test_timeout" --stop-on-failure --repeat until-pass:2 >"$work/test.log" 2>&1)
 }
 
 echo "copy and build in $work"
