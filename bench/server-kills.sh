@@ -67,6 +67,16 @@ heard_after() {
 }
 
 died=0 spoke=0 silent=0 starts=0
+# game_died WHEN: whether the game has ended; if so it is counted, and said
+# with WHEN.
+game_died() {
+  kill -0 "$app_pid" 2>/dev/null && return 1
+  wait "$app_pid"
+  echo "run $run: the game died$1 (exit status $?)"
+  died=$((died + 1))
+  app_pid=""
+}
+
 for run in $(seq "$runs"); do
   if [[ -z "$app_pid" ]]; then
     start_game || { echo "run $run: the counter window did not appear"; exit 0; }
@@ -84,20 +94,9 @@ for run in $(seq "$runs"); do
   sleep 0.5
   stop_sound_server
   start_sound_server "$kind" "$work/sound" >/dev/null 2>&1 || { echo "run $run: the server did not start again"; exit 0; }
-  if ! kill -0 "$app_pid" 2>/dev/null; then
-    wait "$app_pid"
-    echo "run $run: the game died (exit status $?)"
-    died=$((died + 1))
-    app_pid=""
-    continue
-  fi
+  game_died "" && continue
   if heard_after total; then spoke=$((spoke + 1)); else silent=$((silent + 1)); echo "run $run: silent after the restart"; fi
-  if ! kill -0 "$app_pid" 2>/dev/null; then
-    wait "$app_pid"
-    echo "run $run: the game died after the restart (exit status $?)"
-    died=$((died + 1))
-    app_pid=""
-  fi
+  game_died " after the restart" || true
 done
 if [[ -n "$app_pid" ]]; then
   xdotool key ctrl+q
