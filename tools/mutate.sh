@@ -45,8 +45,9 @@ mkdir -p "$src" "$build"
 # run starts a private one for those that record the shared one, the others
 # start their own. (A test that records real sound can fail now and then by
 # itself, so every test gets a second try: a mutant it notices fails both.)
-sound_tests="tst_realsound voice_faults_pulseaudio_frozen voice_faults_pipewire_bare voice_realsound_pipewire"
-sound_tests+=" voice_faults_pulseaudio_changes voice_faults_pipewire_changes"
+# The PipeWire runs of the same checks are left to the test command: they
+# double a mutant's time and test the same code.
+sound_tests="tst_realsound voice_faults_pulseaudio_frozen voice_faults_pipewire_bare voice_faults_pulseaudio_changes"
 tests_for() {
     case "$1" in
     shop/customer*) echo "tst_customer tst_customerfile tst_customers" ;;
