@@ -20,10 +20,12 @@ if [[ -z "${ZINGAROO_TEST_SINK:-}" ]]; then
   sleep 1 # the null sink settles to its low latency in about three seconds
 fi
 
-"$bin/zbench_speech" "$ZINGAROO_TEST_SINK" 20
+# Its home, and the game's below, are the run's own: a sound client writes
+# its cookie into the home it finds.
+mkdir -p "$work/home"
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" "$bin/zbench_speech" "$ZINGAROO_TEST_SINK" 20
 
 if [[ -x "$bin/zingaroo" ]] && command -v strace >/dev/null; then
-  mkdir -p "$work/home"
   HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" timeout 3 \
     strace -f -e trace=openat,open -o "$work/strace.txt" "$bin/zingaroo" >/dev/null 2>&1
   echo "  WAV files opened while the game starts (strace, 3 s): $(grep -c '\.wav' "$work/strace.txt")"
