@@ -48,7 +48,8 @@ echo "== fuzz smoke runs"
 tools/fuzz.sh --smoke --build build-fuzz || status=1
 
 # The same suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer:
-# any report fails the run. Checks of the package itself (label nosan) run once.
+# any report fails the run. Checks of the package itself and the PipeWire
+# recording (label nosan) run once.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DZINGAROO_SANITIZE=ON -DZINGAROO_WERROR=ON >/dev/null
 cmake --build build-asan -j"$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
