@@ -28,8 +28,9 @@ constexpr int giveUpMarginMs = 900;
 constexpr int exitWaitMs = 400;
 // The stream's playback position is an estimate between the server's
 // reports; a clip counts as heard this much after its end, so a
-// wait never ends while its last samples are still coming out.
-constexpr qint64 heardMarginUs = 15000;
+// wait never ends while its last samples are still coming out. (PipeWire's
+// estimate was seen up to 22 ms ahead of the sound.)
+constexpr qint64 heardMarginUs = 40000;
 
 // Everything that talks to the sound stack, on the audio thread: the output
 // stream from opening to closing, and the clips queued on it. Nothing here
