@@ -126,8 +126,11 @@ void RoundRectangle::paintEvent(QPaintEvent *)
 {
     QPainter g(this);
     g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(QPen(Qt::black, 1));
-    g.setBrush(Qt::white);
+    // Disabled, it fades into the lime: a button that counts for nothing
+    // right now must not look alive.
+    const bool on = isEnabled();
+    g.setPen(QPen(on ? QColor(Qt::black) : QColor(0x9A, 0x9A, 0x9A), 1));
+    g.setBrush(on ? QColor(Qt::white) : QColor(0xE4, 0xE8, 0xD8));
     // A 16 × 16 corner oval is a radius of 8.
     g.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }

@@ -3,6 +3,7 @@
 #include "counter/controls.h"
 #include "counter/screenfit.h"
 #include "counter/tables.h"
+#include "counter/ticket.h"
 #include "shop/order.h"
 #include "shop/rules.h"
 #include "shop/state.h"
@@ -13,24 +14,27 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QKeySequence>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QShortcut>
-#include <QVBoxLayout>
+#include <limits>
+#include <utility>
 
 using voice::Clip;
+using namespace Qt::StringLiterals;
 
 namespace counter {
 
 namespace {
 
-// The clips that name item n, by how many are wanted.
-Clip itemClip(int n, qint32 quantity)
+// Says how many of item n are wanted and names it: "two burgers", "one
+// order of fries" (fries come by the order, never as "one fries").
+void sayItem(int n, qint32 quantity)
 {
     static const std::array<std::array<Clip, 2>, 8> clips{{
         {Clip::SndBurger, Clip::SndBurgers},
@@ -42,23 +46,37 @@ Clip itemClip(int n, qint32 quantity)
         {Clip::SndToy, Clip::SndToys},
         {Clip::SndSurprise, Clip::SndSurprises},
     }};
-    return clips[static_cast<std::size_t>(n - 1)][quantity == 1 ? 0 : 1];
+    voice::SpeakNumber(quantity);
+    if (n == 2)
+        voice::playAndWait(quantity == 1 ? Clip::SndOrderOf : Clip::SndOrdersOf);
+    voice::playAndWait(clips[static_cast<std::size_t>(n - 1)][quantity == 1 ? 0 : 1]);
 }
 
-// Keys of their own, beside the counter's: A says the order again, C clears
-// the change counted so far.
+// An amount due as the cashier asks for it: "one dollar, please".
+void sayDue(qint32 cents)
+{
+    voice::SpeakAmount(cents);
+    voice::playAndWait(Clip::SndPlease);
+}
+
+// The change counted up from the price, piece by piece, as a cashier says
+// it: "forty two cents … forty five, fifty, seventy five, one dollar".
+void sayCountUp(qint32 from, const std::vector<qint32> &pieces)
+{
+    voice::SpeakAmount(from);
+    const std::vector<qint32> amounts = shop::countUp(from, pieces);
+    for (std::size_t i = 1; i < amounts.size(); ++i)
+        voice::SpeakCountedTo(amounts[i]);
+}
+
+// Keys of their own, beside the counter's: A says the order again (and
+// brings a closed ticket back), C clears the change counted so far.
 const QKeySequence sayAgainKey{Qt::Key_A};
 const QKeySequence countAgainKey{Qt::Key_C};
 
-QLabel *ticketLabel(QWidget *parent, const char *name, int size, bool bold)
+QString money(qint32 cents)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFont(helvetica(size, bold));
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    label->setFocusPolicy(Qt::TabFocus); // a screen reader's user can reach every line
-    return label;
+    return shop::moneyText(shop::centsToDollars(cents));
 }
 
 } // namespace
@@ -87,6 +105,11 @@ CustomerDesk::CustomerDesk(CounterParts counterParts) : QObject(counterParts.win
 CustomerDesk::~CustomerDesk()
 {
     delete ticket_;
+}
+
+QWidget *CustomerDesk::ticket() const
+{
+    return ticket_;
 }
 
 void CustomerDesk::start()
@@ -122,7 +145,7 @@ bool CustomerDesk::_CustomerLevel_Action(int level)
     settings.level = qBound(shop::firstLevel, level, shop::lastLevel);
     updateMenu();
     save();
-    // A new level brings a new customer at once.
+    // A new level brings a new customer at once, to a fresh counter.
     if (settings.on)
         parts.BevelButton11_Action();
     return true;
@@ -139,14 +162,29 @@ void CustomerDesk::switchOn(bool on)
         parts.BevelButton11_Action();
         return;
     }
+    // The free-play counter as it was before the customers came: empty, at
+    // the parent's sale setting, every control working.
     stage_ = Stage::Away;
+    verdict_ = Verdict::None;
+    parts.clearCounter();
+    parts.showSalePrices(prefModule::saleIsOn());
+    updateControls();
     if (ticket_)
         ticket_->hide();
 }
 
 void CustomerDesk::save()
 {
-    prefModule::saveCustomers(settings);
+    if (prefModule::saveCustomers(settings))
+        return;
+    // Once a session: the game goes on, and the parent learns why the
+    // tally will not be there next time.
+    if (!saveProblemTold) {
+        saveProblemTold = true;
+        saveProblem = QStringLiteral("For grown-ups: the customers' tally could not be saved in %1, so it will "
+                                     "not be remembered after the game ends. The game goes on.")
+                          .arg(QDir::toNativeSeparators(prefModule::customersFilePath()));
+    }
 }
 
 void CustomerDesk::say(const std::function<void()> &clips)
@@ -158,39 +196,48 @@ void CustomerDesk::say(const std::function<void()> &clips)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
-    const voice::Sentence sentence;
-    clips();
+    const bool wasPlease = std::exchange(prefModule::PleaseFlag, false);
+    {
+        const voice::Sentence sentence;
+        clips();
+    }
+    prefModule::PleaseFlag = wasPlease;
 }
 
-void CustomerDesk::arrive(bool speak)
+std::array<QString, 8> CustomerDesk::pricesNow() const
 {
     std::array<QString, 8> prices;
     for (int n = 1; n <= 8; ++n)
         prices[static_cast<std::size_t>(n - 1)] = prefModule::item(n);
-    order_ = shop::nextCustomer(settings.level, prices, parts.RadioButton1->isChecked(), dice);
-    ++customerNumber;
+    return prices;
+}
+
+void CustomerDesk::arrive(bool speak)
+{
+    arrivedPrices = pricesNow();
+    order_ = shop::nextCustomer(settings.level, arrivedPrices, prefModule::saleIsOn(), dice);
     count_.start(order_.change());
+    missed.clear();
     paid = false;
     stage_ = Stage::Ordering;
-    // A sale day puts the counter's switch where the day wants it, as a
-    // press of Yes or No would.
-    if (order_.sale != parts.RadioButton1->isChecked()) {
-        if (order_.sale) {
-            parts.RadioButton1->setChecked(true);
-            parts.RadioButton1_Action();
-        } else {
-            parts.RadioButton2->setChecked(true);
-            parts.RadioButton2_Action();
-        }
-    }
+    verdict_ = Verdict::None;
+    // The sale is this customer's: the counter shows its prices while the
+    // customer is served, and the parent's setting stays as it was.
+    parts.showSalePrices(order_.sale);
+    updateControls();
     showTicket();
     if (speak)
         sayOrder();
+    pricesMoved = false;
 }
 
 void CustomerDesk::sayOrder()
 {
-    if (stage_ == Stage::Away || order_.isEmpty())
+    if (stage_ == Stage::Away)
+        return;
+    // A ticket closed by hand comes back with the order.
+    showTicket();
+    if (order_.isEmpty())
         return;
     say([this] {
         voice::playAndWait(Clip::SndIdLike);
@@ -200,11 +247,9 @@ void CustomerDesk::sayOrder()
                 wanted.push_back(n);
         for (std::size_t k = 0; k < wanted.size(); ++k) {
             const int n = wanted[k];
-            const qint32 q = order_.quantities[static_cast<std::size_t>(n - 1)];
             if (k > 0 && k + 1 == wanted.size())
                 voice::playAndWait(Clip::SndAnd);
-            voice::SpeakNumber(q);
-            voice::playAndWait(itemClip(n, q));
+            sayItem(n, order_.quantities[static_cast<std::size_t>(n - 1)]);
         }
         voice::playAndWait(Clip::SndPlease);
     });
@@ -217,62 +262,74 @@ bool CustomerDesk::matchesOrder() const
 
 void CustomerDesk::orderChanged()
 {
-    if (stage_ != Stage::Counting)
+    if (stage_ != Stage::Ordering)
         return;
-    // The order was changed after the customer paid: ring it up again. The
-    // cash stays on the counter, and the count starts afresh.
-    stage_ = Stage::Ordering;
-    count_.clear();
-    showTicket();
+    // A fix after "that's not what I ordered": the ticket says what to do now.
+    if (verdict_ != Verdict::None) {
+        verdict_ = Verdict::None;
+        showTicket();
+    }
 }
 
-void CustomerDesk::totalled()
+bool CustomerDesk::totalPressed()
 {
+    if (stage_ == Stage::Away)
+        return false;
     if (stage_ != Stage::Ordering || order_.isEmpty())
-        return;
+        return true;
     if (!matchesOrder()) {
-        statusText->setText(QStringLiteral("That's not what I ordered. Look at the ticket and ring it up again."));
+        // The customer says so before the counter asks for any money.
+        verdict_ = Verdict::NotWhatIOrdered;
+        showTicket();
         say([] { voice::playAndWait(Clip::SndNotWhatIOrdered); });
-        return;
+        return true;
     }
     stage_ = Stage::Counting;
-    if (!paid) {
-        paid = true;
-        using namespace prefModule;
-        Money = order_.cash;
-        Dollars = shop::centsToDollars(Money);
-        parts.showPaid(shop::moneyText(Dollars));
-        if (shop::paidCovers(parts.AmtPaid->text(), parts.EditField1->text()))
-            parts.OK->setEnabled(true);
-    }
+    verdict_ = Verdict::None;
+    paid = true;
+    prefModule::Money = order_.cash;
+    prefModule::Dollars = shop::centsToDollars(prefModule::Money);
+    parts.showPaid(money(order_.cash));
     count_.clear();
     parts.Change->setText(zeroMoney);
+    updateControls();
     showTicket();
-    const bool wasPlease = prefModule::PleaseFlag;
-    prefModule::PleaseFlag = false;
     say([this] {
+        sayDue(order_.total);
         voice::playAndWait(Clip::SndHeres);
-        // The counter says "one dollars" in its sums; a customer handing
-        // over the one bill of level 1 says it as one would.
-        if (order_.cash == 100)
-            voice::playAndWait(Clip::SndOneDollar);
-        else
-            voice::SpeakPrice(order_.cash);
+        voice::SpeakAmount(order_.cash);
     });
-    prefModule::PleaseFlag = wasPlease;
+    return true;
 }
 
 bool CustomerDesk::moneyPressed(qint32 cents)
 {
     if (stage_ == Stage::Away)
         return false;
-    if (stage_ == Stage::Counting) {
-        count_.add(cents);
-        updateCount();
-    }
-    // Before the customer has paid, and after the check, the money buttons
-    // count nothing: the customer's cash is counted in by the game.
+    if (stage_ != Stage::Counting)
+        return true;
+    const bool first = count_.pieces().empty();
+    count_.add(cents);
+    verdict_ = Verdict::None;
+    parts.Change->setText(money(count_.counted()));
+    showTicket();
+    // Counted up out loud, as a cashier does: the price before the first
+    // piece, then the amount each piece brings the count to.
+    const qint32 reached = shop::addCents(order_.total, count_.counted());
+    say([this, first, reached] {
+        if (first)
+            voice::SpeakAmount(order_.total);
+        voice::SpeakCountedTo(reached);
+    });
     return true;
+}
+
+void CustomerDesk::takeBack(int index)
+{
+    if (stage_ != Stage::Counting || index < 0 || !count_.takeBack(static_cast<std::size_t>(index)))
+        return;
+    parts.Change->setText(money(count_.counted()));
+    showTicket();
 }
 
 bool CustomerDesk::okPressed()
@@ -281,45 +338,47 @@ bool CustomerDesk::okPressed()
         return false;
     if (stage_ != Stage::Counting)
         return true;
-    using Verdict = shop::ChangeCount::Verdict;
+    using Check = shop::ChangeCount::Verdict;
     const qint32 change = count_.expected();
+    const std::vector<qint32> counted = count_.pieces();
     switch (count_.check()) {
-    case Verdict::Right:
+    case Check::Right:
         stage_ = Stage::Served;
-        ++settings.tally.served;
-        if (count_.misses() == 0)
-            ++settings.tally.rightFirstTime;
+        verdict_ = Verdict::Right;
+        settings.tally.add(count_.misses() == 0);
         save();
+        updateControls();
         showTicket();
-        updateCount();
-        statusText->setText(QStringLiteral("That's right, thank you! Press Next Order for the next customer."));
         say([] { voice::playAndWait(Clip::SndThatsRight); });
         break;
-    case Verdict::CountAgain:
-        updateCount();
-        statusText->setText(QStringLiteral("Let's count again: the change is what they paid less the total."));
+    case Check::CountAgain:
+        verdict_ = Verdict::CountAgain;
+        missed = counted;
+        parts.Change->setText(zeroMoney);
+        showTicket();
         say([] { voice::playAndWait(Clip::SndLetsCountAgain); });
         break;
-    case Verdict::ShowRight: {
+    case Check::ShowRight: {
+        // The game counts the right change up itself, piece by piece.
         stage_ = Stage::Served;
-        ++settings.tally.served;
+        verdict_ = Verdict::ShownRight;
+        settings.tally.add(false);
         save();
+        count_.clear();
+        for (qint32 piece : shop::fewestPieces(change))
+            count_.add(piece);
+        parts.Change->setText(money(change));
+        updateControls();
         showTicket();
-        parts.Change->setText(shop::moneyText(shop::centsToDollars(change)));
-        countedText->setText(QStringLiteral("The right change: %1").arg(shop::piecesText(shop::fewestPieces(change))));
-        statusText->setText(QStringLiteral("The change is %1. Press Next Order for the next customer.")
-                                .arg(shop::moneyText(shop::centsToDollars(change))));
-        const bool wasPlease = prefModule::PleaseFlag;
-        prefModule::PleaseFlag = false;
-        say([change] {
+        say([this, change] {
             if (change == 0) {
                 voice::playAndWait(Clip::PerfectThankYouVeryMuch);
                 return;
             }
+            sayCountUp(order_.total, count_.pieces());
             voice::playAndWait(Clip::YourChangeIs);
-            voice::SpeakPrice(change);
+            voice::SpeakAmount(change);
         });
-        prefModule::PleaseFlag = wasPlease;
         break;
     }
     }
@@ -331,7 +390,8 @@ void CustomerDesk::countAgain()
     if (stage_ != Stage::Counting)
         return;
     count_.clear();
-    updateCount();
+    parts.Change->setText(zeroMoney);
+    showTicket();
 }
 
 void CustomerDesk::nextOrder()
@@ -341,86 +401,156 @@ void CustomerDesk::nextOrder()
     arrive(true);
 }
 
-void CustomerDesk::updateCount()
+void CustomerDesk::pricesChanged()
 {
-    if (!countedText)
+    if (stage_ == Stage::Away || pricesNow() == arrivedPrices)
         return;
-    // The change counted so far shows where the change goes, and piece by
-    // piece on the ticket.
-    parts.Change->setText(shop::moneyText(shop::centsToDollars(count_.counted())));
-    countedText->setText(count_.pieces().empty() ? QStringLiteral("Change counted: nothing yet")
-                                                 : QStringLiteral("Change counted: %1 = %2")
-                                                       .arg(shop::piecesText(count_.pieces()),
-                                                            shop::moneyText(shop::centsToDollars(count_.counted()))));
-    countAgainButton->setEnabled(stage_ == Stage::Counting && !count_.pieces().empty());
+    // The order was priced at the prices the customer came to: with new
+    // ones it could never be rung up right. A served customer stays served
+    // (the next one comes at the new prices); any other starts afresh.
+    if (stage_ == Stage::Served) {
+        arrivedPrices = pricesNow();
+        return;
+    }
+    parts.clearCounter();
+    arrive(true);
+    pricesMoved = true;
+    showTicket();
+}
+
+void CustomerDesk::updateControls()
+{
+    const bool on = stage_ != Stage::Away;
+    const bool customer = on && !order_.isEmpty();
+    const bool ordering = !on || (customer && stage_ == Stage::Ordering);
+    const bool counting = !on || (customer && stage_ == Stage::Counting);
+    for (QWidget *w : parts.orderControls)
+        w->setEnabled(ordering);
+    for (QWidget *w : parts.moneyControls)
+        w->setEnabled(counting);
+    if (on)
+        parts.OK->setEnabled(customer && stage_ == Stage::Counting);
+    // The sale switch is the parent's; while customers come, it shows the
+    // customer's prices and waits.
+    if (parts.GroupBox1)
+        parts.GroupBox1->setEnabled(!on);
+}
+
+QString CustomerDesk::verdict() const
+{
+    return ticket_ ? ticket_->view().verdict : QString();
 }
 
 void CustomerDesk::showTicket()
 {
+    if (stage_ == Stage::Away)
+        return;
     if (!ticket_) {
         // A small window of its own beside the counter, so that nothing on
         // the counter moves or is covered.
-        auto *window = new QWidget(parts.window, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-        ticket_ = window;
-        window->setObjectName(QStringLiteral("CustomerTicket"));
-        window->setWindowTitle(QStringLiteral("Order Ticket"));
-        window->setAccessibleName(QStringLiteral("Order ticket"));
-        window->setAttribute(Qt::WA_ShowWithoutActivating);
-        window->setFixedWidth(260);
-        ui::paintBackground(window);
-        auto *layout = new QVBoxLayout(window);
-        title = ticketLabel(window, "CustomerTitle", 14, true);
-        orderText = ticketLabel(window, "CustomerOrder", 20, true);
-        orderText->setAccessibleName(QStringLiteral("The customer's order"));
-        saleText = ticketLabel(window, "CustomerSale", 14, true);
-        saleText->setText(QStringLiteral("Sale day: 20% off everything!"));
-        cashText = ticketLabel(window, "CustomerCash", 14, false);
-        countedText = ticketLabel(window, "CustomerCounted", 14, false);
-        statusText = ticketLabel(window, "CustomerStatus", 12, false);
-        tallyText = ticketLabel(window, "CustomerTally", 12, false);
-        sayAgainButton = new QPushButton(QStringLiteral("Say It Again"), window);
-        sayAgainButton->setObjectName(QStringLiteral("CustomerSayAgain"));
-        sayAgainButton->setToolTip(QStringLiteral("Say the order again (key %1)").arg(keyText(sayAgainKey)));
-        connect(sayAgainButton, &QPushButton::clicked, this, &CustomerDesk::sayOrder);
-        countAgainButton = new QPushButton(QStringLiteral("Count Again"), window);
-        countAgainButton->setObjectName(QStringLiteral("CustomerCountAgain"));
-        countAgainButton->setToolTip(
-            QStringLiteral("Clear the change counted so far (key %1)").arg(keyText(countAgainKey)));
-        connect(countAgainButton, &QPushButton::clicked, this, &CustomerDesk::countAgain);
-        // Pixel sizes like every text of the game, so that a larger desktop
-        // font neither stretches the ticket nor pushes it off a small screen.
-        for (QPushButton *button : {sayAgainButton, countAgainButton})
-            button->setFont(fitted(systemFont(14), button->text(), 200));
-        for (QWidget *w : std::initializer_list<QWidget *>{title, orderText, saleText, cashText, countedText,
-                                                           statusText, tallyText, sayAgainButton, countAgainButton})
-            layout->addWidget(w);
-        layout->addStretch();
+        ticket_ = new OrderTicket(parts.window);
+        ticket_->sayAgain = [this] { sayOrder(); };
+        ticket_->countAgain = [this] { countAgain(); };
+        ticket_->takeBack = [this](int index) { takeBack(index); };
+        if (parts.shareKeys)
+            parts.shareKeys(ticket_);
     }
 
-    title->setText(QStringLiteral("Customer %1 \u2022 Level %2").arg(customerNumber).arg(order_.level));
-    orderText->setText(order_.isEmpty() ? QStringLiteral("Nothing: no item has a price above 0.")
-                                        : shop::orderLines(order_).join(u'\n'));
-    saleText->setVisible(order_.sale);
-    cashText->setText(paid ? QStringLiteral("Paid with: %1").arg(shop::piecesText(order_.cashPieces))
-                           : QStringLiteral("Paying with: %1").arg(shop::piecesText(order_.cashPieces)));
+    OrderTicket::View v;
+    const int customerNumber = settings.tally.served < std::numeric_limits<int>::max() && stage_ != Stage::Served
+                                   ? settings.tally.served + 1
+                                   : settings.tally.served;
+    v.title = QStringLiteral("Customer %1 \u2022 Level %2").arg(customerNumber).arg(order_.level);
+    v.tally = QStringLiteral("Served right the first time: %1 of %2")
+                  .arg(settings.tally.rightFirstTime)
+                  .arg(settings.tally.served);
+    v.parentNote = saveProblem;
+    if (order_.isEmpty()) {
+        v.title = QStringLiteral("No customer");
+        v.mood = OrderTicket::Mood::Note;
+        v.verdict = QStringLiteral("The shop is closed.");
+        v.parentNote = (order_.problem == shop::NoCustomer::TooDear
+                            ? QStringLiteral("For grown-ups: the prices are too high for the customers, who never "
+                                             "bring more than %1. Lower them in Prices \u2192 Show Prices.")
+                                  .arg(money(shop::mostCash))
+                            : QStringLiteral("For grown-ups: every price is $0.00, so there is nothing to buy. "
+                                             "Set the prices in Prices \u2192 Show Prices."))
+                       + (saveProblem.isEmpty() ? QString() : u"\n\n"_s + saveProblem);
+        ticket_->showView(v);
+        placeAndShow();
+        return;
+    }
+    v.orderLines = shop::orderLines(order_);
+    if (order_.sale)
+        v.sale = QStringLiteral("Sale! This customer pays 20% less.");
+    v.cashCaption = paid ? QStringLiteral("Paid with:") : QStringLiteral("Will pay with:");
+    v.cash = order_.cashPieces;
+    v.canSayAgain = true;
+    v.counting = stage_ != Stage::Ordering;
+    v.countFrom = order_.total;
+    v.counted = count_.pieces();
+    v.countedCaption = QStringLiteral("Change counted back:");
+    v.countedTotal = money(count_.counted());
+    v.takeBack = stage_ == Stage::Counting;
+    v.canCountAgain = stage_ == Stage::Counting && !count_.pieces().empty();
+    QStringList upTo;
+    for (qint32 amount : shop::countUp(order_.total, count_.pieces()))
+        upTo << money(amount);
+    v.countUp = count_.pieces().empty() ? QString() : QStringLiteral("Counted up: %1").arg(upTo.join(u", "_s));
+
+    const QString from = money(order_.total), to = money(order_.cash);
     switch (stage_) {
     case Stage::Ordering:
-        statusText->setText(QStringLiteral("Ring up the order with the item buttons, then press Total."));
+        if (verdict_ == Verdict::NotWhatIOrdered) {
+            v.mood = OrderTicket::Mood::Wrong;
+            v.verdict = QStringLiteral("That's not my order!");
+            v.nextStep = QStringLiteral("Look at the ticket. Fix the order with the food buttons and the round "
+                                        "\u2212 buttons. Then press Total again.");
+        } else {
+            v.nextStep = QStringLiteral("Press a food button for each thing on the ticket. Then press Total.");
+        }
+        if (pricesMoved)
+            v.parentNote = QStringLiteral("The prices changed, so a new customer came.");
         break;
     case Stage::Counting:
-        statusText->setText(QStringLiteral("Count the change back with the money buttons, then press OK."));
+        if (verdict_ == Verdict::CountAgain && count_.pieces().empty()) {
+            v.mood = OrderTicket::Mood::Wrong;
+            v.verdict = QStringLiteral("Not quite. Let's count again!");
+            // The hint: how the count went, drawn, and where it must end.
+            v.counted = missed;
+            v.countedFaded = true;
+            v.takeBack = false;
+            v.countedCaption = QStringLiteral("You counted:");
+            const std::vector<qint32> reached = shop::countUp(order_.total, missed);
+            v.countedTotal = money(shop::addCents(reached.back(), -order_.total));
+            v.countUp = QStringLiteral("You counted up from %1 to %2. The customer paid %3.")
+                            .arg(from, money(reached.back()), to);
+        }
+        v.nextStep = QStringLiteral("Give the change: press the money buttons and count up from %1 to %2. "
+                                    "Then press OK.")
+                         .arg(from, to);
         break;
-    default:
+    case Stage::Served:
+        if (verdict_ == Verdict::Right) {
+            v.mood = OrderTicket::Mood::Right;
+            v.verdict = QStringLiteral("Right! Thank you!");
+        } else {
+            v.mood = OrderTicket::Mood::Shown;
+            v.verdict = order_.change() == 0 ? QStringLiteral("No change: they paid just right.")
+                                             : QStringLiteral("Here is the right change.");
+            v.countedCaption = QStringLiteral("The right change:");
+        }
+        v.nextStep = QStringLiteral("Press Next Order for the next customer.");
+        break;
+    case Stage::Away:
         break;
     }
-    tallyText->setText(QStringLiteral("Served right the first time: %1 of %2")
-                           .arg(settings.tally.rightFirstTime)
-                           .arg(settings.tally.served));
-    if (stage_ == Stage::Counting)
-        updateCount();
-    else
-        countedText->clear();
-    countAgainButton->setEnabled(stage_ == Stage::Counting && !count_.pieces().empty());
+    ticket_->showView(v);
+    placeAndShow();
+}
+
+void CustomerDesk::placeAndShow()
+{
     if (ticket_->isVisible())
         return;
     if (!parts.window->isVisible()) {

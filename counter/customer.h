@@ -12,15 +12,16 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
-class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QPushButton;
-class QRadioButton;
 class QWidget;
 
 namespace counter {
+
+class OrderTicket;
 
 // What the customers use of the counter window: the controls by their names,
 // and the handlers they press as the child would. The counter fills it in, so
@@ -28,16 +29,26 @@ namespace counter {
 struct CounterParts {
     QWidget *window = nullptr; // the counter window: the ticket's parent and place
     QMenuBar *menuBar = nullptr;
-    QRadioButton *RadioButton1 = nullptr; // the sale switch: Yes
-    QRadioButton *RadioButton2 = nullptr; // and No
-    QLineEdit *EditField1 = nullptr;      // amount due
+    QLineEdit *EditField1 = nullptr; // amount due
     QLineEdit *AmtPaid = nullptr;
     QLineEdit *Change = nullptr;
     QPushButton *OK = nullptr;
+    QWidget *GroupBox1 = nullptr; // the sale switch
+    // The controls that ring an order up (the item buttons, the round
+    // take-off buttons, Total) and the money buttons: each on only while it
+    // counts for the customer.
+    std::vector<QWidget *> orderControls;
+    std::vector<QWidget *> moneyControls;
 
     std::function<void()> BevelButton11_Action; // Next Order
-    std::function<void()> RadioButton1_Action;
-    std::function<void()> RadioButton2_Action;
+    // Shows the regular or the sale prices on the counter, the switch with
+    // them, without touching the parent's saved sale setting.
+    std::function<void(bool sale)> showSalePrices;
+    // Sets the counter back to an empty order and no money, silently.
+    std::function<void()> clearCounter;
+    // Lets the counter's keys work while another window of the game has the
+    // keyboard.
+    std::function<void(QWidget *)> shareKeys;
     // The order rung up: the quantity of each item, and the total once Total is pressed.
     std::function<std::array<qint32, 8>()> ItemNo;
     std::function<qint32()> total;
@@ -65,8 +76,12 @@ public:
     // Hooks from the counter's handlers; each returns at once while
     // customers are off.
     void orderChanged();
-    void totalled();
+    // Total, once the amount due shows the total: true when the customers
+    // took the press (the counter then says nothing of its own).
+    bool totalPressed();
     void nextOrder();
+    // The Prices window took up new prices.
+    void pricesChanged();
     // A money button (cents): true when the customers took the press, so the
     // counter does not count it into the amount paid.
     bool moneyPressed(qint32 cents);
@@ -80,13 +95,17 @@ public:
     void sayOrder();
     // Clears the change counted so far, to count it again.
     void countAgain();
+    // Takes back the counted piece at index (a click on it on the ticket).
+    void takeBack(int index);
 
     bool isOn() const { return settings.on; }
     Stage stage() const { return stage_; }
     const shop::CustomerOrder &order() const { return order_; }
     const shop::ChangeCount &count() const { return count_; }
     const prefModule::CustomerSettings &remembered() const { return settings; }
-    QWidget *ticket() const { return ticket_; }
+    QWidget *ticket() const;
+    // What the ticket says would be said with sound on: the verdict words.
+    QString verdict() const;
 
     // Tests give the dice a seed of their own.
     void setSeed(quint64 seed) { dice = shop::Dice(seed); }
@@ -96,11 +115,15 @@ private:
     void arrive(bool speak);
     void showTicket();
     void placeTicket();
+    void placeAndShow();
     void updateMenu();
-    void updateCount();
+    void updateControls();
     void say(const std::function<void()> &clips);
     void save();
     bool matchesOrder() const;
+    std::array<QString, 8> pricesNow() const;
+
+    enum class Verdict { None, NotWhatIOrdered, CountAgain, Right, ShownRight };
 
     CounterParts parts;
     prefModule::CustomerSettings settings;
@@ -108,19 +131,17 @@ private:
     shop::CustomerOrder order_;
     shop::ChangeCount count_;
     Stage stage_ = Stage::Away;
+    Verdict verdict_ = Verdict::None;
     bool paid = false;
-    int customerNumber = 0;
+    // The last wrong count, shown as a hint while the child counts again.
+    std::vector<qint32> missed;
+    // The prices the customer came to, to notice a change mid-customer.
+    std::array<QString, 8> arrivedPrices;
+    bool pricesMoved = false;
+    QString saveProblem;
+    bool saveProblemTold = false;
 
-    QPointer<QWidget> ticket_;
-    QLabel *title = nullptr;
-    QLabel *orderText = nullptr;
-    QLabel *saleText = nullptr;
-    QLabel *cashText = nullptr;
-    QLabel *countedText = nullptr;
-    QLabel *statusText = nullptr;
-    QLabel *tallyText = nullptr;
-    QPushButton *sayAgainButton = nullptr;
-    QPushButton *countAgainButton = nullptr;
+    QPointer<OrderTicket> ticket_;
 };
 
 } // namespace counter

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -26,29 +27,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QTimer>
 #include <QUrl>
-#include <QWindow>
-
-#include <cmath>
 
 using namespace counter;
 using voice::Clip;
 
 namespace {
 QPointer<GUI> theGui;
-
-// What each screen leaves for windows, panels and docks taken off; the
-// primary screen first.
-QList<QRect> usableAreas()
-{
-    QList<QRect> areas;
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    for (QScreen *screen : screens)
-        areas << screen->availableGeometry();
-    return areas;
-}
 } // namespace
 
 GUI::GUI(QWidget *parent) : QMainWindow(parent)
@@ -76,6 +61,7 @@ GUI::GUI(QWidget *parent) : QMainWindow(parent)
     connect(Prices::notifier(), &PricesNotifier::pricesTakenUp, this, [this] {
         RefreshPrices();
         redraw();
+        customers->pricesChanged();
     });
 }
 
@@ -88,15 +74,31 @@ counter::CounterParts GUI::customerParts()
     counter::CounterParts parts;
     parts.window = this;
     parts.menuBar = menuBar();
-    parts.RadioButton1 = RadioButton1;
-    parts.RadioButton2 = RadioButton2;
     parts.EditField1 = EditField1;
     parts.AmtPaid = AmtPaid;
     parts.Change = Change;
     parts.OK = OK;
+    parts.GroupBox1 = GroupBox1;
+    // A round button is its frame and the canvas on it: the frame is what
+    // shows it disabled.
+    for (QPushButton *button : itemButtons)
+        parts.orderControls.push_back(button);
+    for (int n = 1; n <= 8; ++n)
+        parts.orderControls.push_back(canvases[n - 1]->parentWidget());
+    parts.orderControls.push_back(BevelButton9);
+    for (int n = 9; n <= 15; ++n)
+        parts.moneyControls.push_back(canvases[n - 1]->parentWidget());
     parts.BevelButton11_Action = [this] { BevelButton11_Action(); };
-    parts.RadioButton1_Action = [this] { RadioButton1_Action(); };
-    parts.RadioButton2_Action = [this] { RadioButton2_Action(); };
+    parts.showSalePrices = [this](bool sale) {
+        (sale ? RadioButton1 : RadioButton2)->setChecked(true);
+        setPriceFields(sale);
+    };
+    parts.clearCounter = [this] {
+        clearOrder();
+        OK->setEnabled(false);
+        redraw();
+    };
+    parts.shareKeys = [this](QWidget *window) { shareKeys(window); };
     parts.ItemNo = [this] { return ItemNo; };
     parts.total = [this] { return total; };
     parts.showPaid = [this](const QString &moneyText) {
@@ -167,107 +169,6 @@ void GUI::Start()
     customers->start();
 }
 
-// The window opens where it was left, as large as it was drawn, whenever it
-// lies wholly on the screens there. Otherwise (a screen too small for it, a
-// monitor unplugged since) it opens inside the usable area of the screen it
-// belongs to, drawn smaller if it must be to fit: a child has to reach the
-// coins and read the change without scrolling. Where it really is gets saved
-// as ever, through the move.
-void GUI::fitToScreen()
-{
-    using namespace counter::screenfit;
-    const QList<QRect> areas = usableAreas();
-    if (areas.isEmpty())
-        return;
-    // Where windows cannot be placed the window system chooses: only the size
-    // is the program's, for the primary screen.
-    const bool placeable = ui::canPlaceWindows();
-    const QPoint wanted = placeable ? pos() : areas.first().topLeft();
-    // A place the window had is kept as it was (see keepsPlace): judged without the frame,
-    // which is not known yet (a window that window managers put against an
-    // edge would otherwise move by the difference). Once the frame is known
-    // a window that does not lie on the screens after all is fitted then.
-    const int menuHeight = menuBar()->sizeHint().height();
-    if (keepsPlace(QRect(wanted, drawnSize + QSize(0, menuHeight)), areas))
-        return;
-    // Before the window is shown the window system has not told its frame.
-    const QMargins frame = assumedFrame;
-    const WindowParts parts{drawnSize, QSize(frame.left() + frame.right(), menuHeight + frame.top() + frame.bottom())};
-    const Placement placement = place(wanted, parts, areas);
-    m_fittedToScreen = true;
-    scaleContent(placement.scale);
-    if (placeable)
-        move(placement.topLeft);
-}
-
-void GUI::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    if (!m_frameWatched) {
-        m_frameWatched = true;
-        watchFrame();
-    }
-}
-
-// The frame the window system really gives is known only once the window is
-// shown, and on X11 only once the window manager has framed it, which Qt
-// learns some moments later and tells nobody: ask until it is known (a
-// window system without frames never tells, and the assumed frame stays).
-// A larger title bar than assumed would leave the bottom out of reach, a
-// smaller one room to draw larger. A window kept where it was left is
-// touched only if, with its real frame, it does not lie on the screens.
-void GUI::watchFrame()
-{
-    auto *timer = new QTimer(this);
-    timer->setInterval(50);
-    connect(timer, &QTimer::timeout, this, [this, timer, tries = 0]() mutable {
-        if (frameKnown() || ++tries >= 60)
-            timer->deleteLater();
-    });
-    if (!frameKnown())
-        timer->start();
-    else
-        timer->deleteLater();
-}
-
-bool GUI::frameKnown()
-{
-    using namespace counter::screenfit;
-    if (!isVisible() || !windowHandle())
-        return false;
-    const QMargins frame = windowHandle()->frameMargins();
-    if (frame.isNull())
-        return false;
-    const QList<QRect> areas = usableAreas();
-    const QRect now = geometry().marginsAdded(frame);
-    if (!m_fittedToScreen && keepsPlace(now, areas))
-        return true;
-    const int home = homeArea(now, areas);
-    if (home < 0)
-        return true;
-    const QRect &area = areas[home];
-    const WindowParts parts{drawnSize,
-                            QSize(frame.left() + frame.right(), menuBar()->height() + frame.top() + frame.bottom())};
-    const double best = scaleToFit(parts, area.size());
-    if (area.contains(now) && std::abs(best - m_contentScale) <= 0.02)
-        return true;
-    if (best != m_contentScale) {
-        scaleContent(best);
-        layout()->activate();
-    }
-    const QRect scaled(now.topLeft(), counter::screenfit::frameSize(parts, best));
-    if (ui::canPlaceWindows() && !area.contains(scaled)) {
-        // By the frame's corner. The widget may not have taken up the frame
-        // yet (X11) and would then put its content's corner there.
-        const QPoint target = pullInside(scaled, area);
-        if (frameGeometry().topLeft() == now.topLeft())
-            move(target);
-        else
-            windowHandle()->setFramePosition(target);
-    }
-    return true;
-}
-
 void GUI::setPriceFields(bool sale)
 {
     for (int n = 1; n <= 8; ++n)
@@ -328,13 +229,27 @@ void GUI::BevelButton9_Action()
     showAmountDue(shop::centsToDollars(total));
     StaticText5->show();
     redraw();
+    // With customers, the customer answers Total: with the cash, or with
+    // "that's not what I ordered" before any money is asked for.
+    if (customers->totalPressed()) {
+        redraw();
+        return;
+    }
     voice::SpeakPrice(total);
     OK->setEnabled(shop::paidCovers(AmtPaid->text(), EditField1->text()));
     redraw();
-    customers->totalled();
 }
 
 void GUI::BevelButton11_Action()
+{
+    clearOrder();
+    redraw();
+    if (prefModule::MySound)
+        voice::playAndWait(Clip::SndOrder);
+    customers->nextOrder();
+}
+
+void GUI::clearOrder()
 {
     using namespace prefModule;
     StaticText5->hide();
@@ -348,10 +263,6 @@ void GUI::BevelButton11_Action()
     Money = 0;
     AmtPaid->setText(zeroMoney);
     Change->setText(zeroMoney);
-    redraw();
-    if (MySound)
-        voice::playAndWait(Clip::SndOrder);
-    customers->nextOrder();
 }
 
 void GUI::RadioButton1_Action()
@@ -431,7 +342,8 @@ void GUI::Canvas_Paint(int n, QPainter &g)
     const QString face = QString::fromLatin1(coin.face);
     if (m_contentScale != 1.0)
         g.scale(m_contentScale, m_contentScale);
-    g.setPen(QColor(0, 0, 0));
+    // Grey while the button counts for nothing (a customer not yet paid).
+    g.setPen(canvases[n - 1]->isEnabled() ? QColor(0, 0, 0) : QColor(0x8A, 0x8A, 0x8A));
     // A font standing in for Arial may be wider: the face stays inside the
     // frame's one-pixel border (the frame measured before the content's scale).
     const int inner = qRound(canvases[n - 1]->width() / m_contentScale) - 1 - coin.faceX;

@@ -104,6 +104,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls(QWidget *content);
@@ -114,6 +115,8 @@ private:
     bool frameKnown();
     void nameControls();
     void addPlayKeys();
+    void shareKeys(QWidget *window);
+    void clearOrder();
     void setKeyTip(QWidget *control, const QString &key);
     void Event_Moved();
     void Event_Close();
@@ -137,4 +140,6 @@ private:
     // keeping the saved place at full size).
     bool m_fittedToScreen = false;
     bool m_frameWatched = false;
+    // Windows the counter's keys also work in (the order ticket).
+    QList<QPointer<QWidget>> m_keySharers;
 };

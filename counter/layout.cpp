@@ -1,7 +1,9 @@
 // Building the counter window: its controls in stacking and tab order, their
-// names for screen readers, and the keys that press them.
+// names for screen readers, the keys that press them, and fitting the window
+// to its screen (drawn smaller where the screen is too small for it).
 #include "counter/controls.h"
 #include "counter/gui.h"
+#include "counter/screenfit.h"
 #include "counter/tables.h"
 #include "prices/prices.h"
 #include "shop/rules.h"
@@ -14,9 +16,13 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
+#include <QTimer>
+#include <QWindow>
 
 #include <QHash>
 
@@ -147,7 +153,119 @@ QFont scaled(QFont font, double scale)
     return font;
 }
 
+// What each screen leaves for windows, panels and docks taken off; the
+// primary screen first.
+QList<QRect> usableAreas()
+{
+    QList<QRect> areas;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (QScreen *screen : screens)
+        areas << screen->availableGeometry();
+    return areas;
+}
+
 } // namespace
+
+// The window opens where it was left, as large as it was drawn, whenever it
+// lies wholly on the screens there. Otherwise (a screen too small for it, a
+// monitor unplugged since) it opens inside the usable area of the screen it
+// belongs to, drawn smaller if it must be to fit: a child has to reach the
+// coins and read the change without scrolling. Where it really is gets saved
+// as ever, through the move.
+void GUI::fitToScreen()
+{
+    using namespace counter::screenfit;
+    const QList<QRect> areas = usableAreas();
+    if (areas.isEmpty())
+        return;
+    // Where windows cannot be placed the window system chooses: only the size
+    // is the program's, for the primary screen.
+    const bool placeable = ui::canPlaceWindows();
+    const QPoint wanted = placeable ? pos() : areas.first().topLeft();
+    // A place the window had is kept as it was (see keepsPlace): judged without the frame,
+    // which is not known yet (a window that window managers put against an
+    // edge would otherwise move by the difference). Once the frame is known
+    // a window that does not lie on the screens after all is fitted then.
+    const int menuHeight = menuBar()->sizeHint().height();
+    if (keepsPlace(QRect(wanted, drawnSize + QSize(0, menuHeight)), areas))
+        return;
+    // Before the window is shown the window system has not told its frame.
+    const QMargins frame = assumedFrame;
+    const WindowParts parts{drawnSize, QSize(frame.left() + frame.right(), menuHeight + frame.top() + frame.bottom())};
+    const Placement placement = place(wanted, parts, areas);
+    m_fittedToScreen = true;
+    scaleContent(placement.scale);
+    if (placeable)
+        move(placement.topLeft);
+}
+
+void GUI::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_frameWatched) {
+        m_frameWatched = true;
+        watchFrame();
+    }
+}
+
+// The frame the window system really gives is known only once the window is
+// shown, and on X11 only once the window manager has framed it, which Qt
+// learns some moments later and tells nobody: ask until it is known (a
+// window system without frames never tells, and the assumed frame stays).
+// A larger title bar than assumed would leave the bottom out of reach, a
+// smaller one room to draw larger. A window kept where it was left is
+// touched only if, with its real frame, it does not lie on the screens.
+void GUI::watchFrame()
+{
+    auto *timer = new QTimer(this);
+    timer->setInterval(50);
+    connect(timer, &QTimer::timeout, this, [this, timer, tries = 0]() mutable {
+        if (frameKnown() || ++tries >= 60)
+            timer->deleteLater();
+    });
+    if (!frameKnown())
+        timer->start();
+    else
+        timer->deleteLater();
+}
+
+bool GUI::frameKnown()
+{
+    using namespace counter::screenfit;
+    if (!isVisible() || !windowHandle())
+        return false;
+    const QMargins frame = windowHandle()->frameMargins();
+    if (frame.isNull())
+        return false;
+    const QList<QRect> areas = usableAreas();
+    const QRect now = geometry().marginsAdded(frame);
+    if (!m_fittedToScreen && keepsPlace(now, areas))
+        return true;
+    const int home = homeArea(now, areas);
+    if (home < 0)
+        return true;
+    const QRect &area = areas[home];
+    const WindowParts parts{drawnSize,
+                            QSize(frame.left() + frame.right(), menuBar()->height() + frame.top() + frame.bottom())};
+    const double best = scaleToFit(parts, area.size());
+    if (area.contains(now) && std::abs(best - m_contentScale) <= 0.02)
+        return true;
+    if (best != m_contentScale) {
+        scaleContent(best);
+        layout()->activate();
+    }
+    const QRect scaled(now.topLeft(), counter::screenfit::frameSize(parts, best));
+    if (ui::canPlaceWindows() && !area.contains(scaled)) {
+        // By the frame's corner. The widget may not have taken up the frame
+        // yet (X11) and would then put its content's corner there.
+        const QPoint target = pullInside(scaled, area);
+        if (frameGeometry().topLeft() == now.topLeft())
+            move(target);
+        else
+            windowHandle()->setFramePosition(target);
+    }
+    return true;
+}
 
 // Draws the content at scale: every control's place and size, and the size of
 // its text, times scale; texts that hinting made too wide step down as they
@@ -255,6 +373,31 @@ void GUI::addPlayKeys()
     }
     addKey(OK, okKey, click(OK));
     Kagi1->setToolTip(QStringLiteral("%1 (key %2)").arg(Kagi1->text(), keyText(QKeySequence(Qt::Key_Return))));
+}
+
+// The ticket beside the counter may get the keyboard all the same (a
+// window system that gives it to any window clicked): the counter's keys
+// work there too, as the same shortcuts, and the number keys are passed on.
+void GUI::shareKeys(QWidget *window)
+{
+    const QList<QShortcut *> shortcuts = findChildren<QShortcut *>(Qt::FindDirectChildrenOnly);
+    for (QShortcut *own : shortcuts) {
+        auto *twin = new QShortcut(window);
+        twin->setKeys(own->keys());
+        twin->setAutoRepeat(own->autoRepeat());
+        connect(twin, &QShortcut::activated, own, &QShortcut::activated);
+    }
+    window->installEventFilter(this);
+    m_keySharers.push_back(window);
+}
+
+bool GUI::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && m_keySharers.contains(qobject_cast<QWidget *>(watched))) {
+        keyPressEvent(static_cast<QKeyEvent *>(event));
+        return event->isAccepted();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void GUI::setKeyTip(QWidget *control, const QString &key)

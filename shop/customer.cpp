@@ -62,26 +62,18 @@ LevelRule levelRule(int level)
     }
 }
 
-// Bills of one kind, largest first.
-std::vector<qint32> bills(qint32 bill, qint32 count)
+// n bills of one kind.
+std::vector<qint32> bills(qint32 bill, qint64 count)
 {
-    return std::vector<qint32>(static_cast<std::size_t>(count), bill);
+    return std::vector<qint32>(static_cast<std::size_t>(qBound<qint64>(qint64(0), count, qint64(mostCash / bill))),
+                               bill);
 }
 
-// The smallest single bill that covers total with at least minChange left
-// over, or enough $20 bills when none does.
-std::vector<qint32> billsCovering(qint32 total, qint32 minChange, const std::vector<qint32> &choices, Dice &dice)
+// Enough bills of one kind to cover total with at least minChange left over.
+std::vector<qint32> billsOf(qint32 bill, qint32 total, qint32 minChange)
 {
-    std::vector<qint32> fitting;
-    for (qint32 bill : choices)
-        if (static_cast<qint64>(bill) - total >= minChange)
-            fitting.push_back(bill);
-    if (!fitting.empty())
-        return {fitting[static_cast<std::size_t>(dice.between(0, static_cast<int>(fitting.size()) - 1))]};
     const qint64 needed = static_cast<qint64>(total) + minChange;
-    const qint64 twenties = qMax<qint64>(1, (needed + 1999) / 2000);
-    // Beyond the 32-bit range of the amount paid there is no sensible cash.
-    return bills(2000, static_cast<qint32>(qMin<qint64>(twenties, std::numeric_limits<qint32>::max() / 2000)));
+    return bills(bill, qMax<qint64>(1, (needed + bill - 1) / bill));
 }
 
 qint32 sum(const std::vector<qint32> &pieces)
@@ -109,14 +101,16 @@ CustomerOrder nextCustomer(int level, const std::array<QString, 8> &regularPrice
         if (wholePart(textValue(prices[i])) > 0)
             forSale.push_back(static_cast<int>(i));
     }
-    if (forSale.empty())
+    if (forSale.empty()) {
+        order.problem = NoCustomer::NothingForSale;
         return order;
+    }
 
-    const LevelRule rule = levelRule(order.level);
-    auto draw = [&] {
+    auto price = [&](int i) { return textValue(prices[static_cast<std::size_t>(i)]); };
+    auto draw = [&](int fewest, int most) {
         order.quantities.fill(0);
         order.subtotal = 0;
-        const int count = dice.between(rule.fewestItems, rule.mostItems);
+        const int count = dice.between(fewest, most);
         for (int k = 0; k < count; ++k) {
             const int i = forSale[static_cast<std::size_t>(dice.between(0, static_cast<int>(forSale.size()) - 1))];
             ++order.quantities[static_cast<std::size_t>(i)];
@@ -124,41 +118,66 @@ CustomerOrder nextCustomer(int level, const std::array<QString, 8> &regularPrice
         }
         order.total = totalWithTax(order.subtotal);
     };
+    // A few draws for an order whose total passes; prices far from the
+    // level's get the cheapest single item as the last try.
+    auto drawUntil = [&](int fewest, int most, auto passes) {
+        for (int attempt = 0; attempt < 64; ++attempt) {
+            draw(fewest, most);
+            if (passes(order.total))
+                return true;
+        }
+        const int cheapest =
+            *std::min_element(forSale.begin(), forSale.end(), [&](int a, int b) { return price(a) < price(b); });
+        order.quantities.fill(0);
+        order.quantities[static_cast<std::size_t>(cheapest)] = 1;
+        order.subtotal = addItem(0, prices[static_cast<std::size_t>(cheapest)]);
+        order.total = totalWithTax(order.subtotal);
+        return passes(order.total);
+    };
+    const LevelRule rule = levelRule(order.level);
+    auto within = [](qint32 most) { return [most](qint32 total) { return total <= most; }; };
 
     if (order.level == 1) {
-        // A $1 bill with something to count back: the total is at most 99
-        // cents. Prices too high for that get a few more draws, then the
-        // cheapest single item.
-        for (int attempt = 0; attempt < 64; ++attempt) {
-            draw();
-            if (order.total < 100)
-                break;
-        }
-        if (order.total >= 100) {
-            const auto cheapest = std::min_element(forSale.begin(), forSale.end(), [&](int a, int b) {
-                return textValue(prices[static_cast<std::size_t>(a)]) < textValue(prices[static_cast<std::size_t>(b)]);
-            });
-            order.quantities.fill(0);
-            order.quantities[static_cast<std::size_t>(*cheapest)] = 1;
-            order.subtotal = addItem(0, prices[static_cast<std::size_t>(*cheapest)]);
-            order.total = totalWithTax(order.subtotal);
-        }
-        order.cashPieces = order.total < 100 ? std::vector<qint32>{100} : billsCovering(order.total, 0, {500}, dice);
+        // A $1 bill with coins to count back. Where no such order can be
+        // made (prices of a dollar or more), as many $1 bills as cover the
+        // total with something back: the change stays a dollar at most.
+        if (drawUntil(rule.fewestItems, rule.mostItems, within(99)))
+            order.cashPieces = {100};
+        else if (drawUntil(rule.fewestItems, rule.mostItems, within(500)))
+            order.cashPieces = billsOf(100, order.total, 1);
+        else if (drawUntil(rule.fewestItems, rule.mostItems, within(mostCash)))
+            order.cashPieces = billsOf(2000, order.total, 0);
     } else if (order.level == 2) {
-        draw();
-        // The smallest bill from $5 up that covers the total.
-        for (qint32 bill : {500, 1000, 2000}) {
-            if (bill >= order.total) {
-                order.cashPieces = {bill};
-                break;
+        if (drawUntil(rule.fewestItems, rule.mostItems, within(2000))) {
+            // The smallest bill from $5 up that covers the total.
+            for (qint32 bill : {500, 1000, 2000}) {
+                if (bill >= order.total) {
+                    order.cashPieces = {bill};
+                    break;
+                }
             }
+        } else if (drawUntil(rule.fewestItems, rule.mostItems, within(mostCash))) {
+            order.cashPieces = billsOf(2000, order.total, 0);
         }
-        if (order.cashPieces.empty())
-            order.cashPieces = billsCovering(order.total, 0, {}, dice);
     } else {
-        draw();
-        // Any of the bills that leaves a dollar or more to give back.
-        order.cashPieces = billsCovering(order.total, 100, {500, 1000, 2000}, dice);
+        // Any bill that leaves a dollar or more to give back, so that the
+        // change needs a bill.
+        if (drawUntil(rule.fewestItems, rule.mostItems, within(2000 - 100))) {
+            std::vector<qint32> fitting;
+            for (qint32 bill : {500, 1000, 2000})
+                if (static_cast<qint64>(bill) - order.total >= 100)
+                    fitting.push_back(bill);
+            order.cashPieces = {fitting[static_cast<std::size_t>(dice.between(0, int(fitting.size()) - 1))]};
+        } else if (drawUntil(rule.fewestItems, rule.mostItems, within(mostCash - 100))) {
+            order.cashPieces = billsOf(2000, order.total, 100);
+        }
+    }
+    if (order.cashPieces.empty()) {
+        order.quantities.fill(0);
+        order.subtotal = 0;
+        order.total = 0;
+        order.problem = NoCustomer::TooDear;
+        return order;
     }
     order.cash = sum(order.cashPieces);
     return order;
@@ -181,23 +200,47 @@ QString pieceText(qint32 cents)
     if (cents >= 100 && cents % 100 == 0)
         return QStringLiteral("$%1").arg(cents / 100);
     if (cents > 0 && cents < 100)
-        return QStringLiteral("%1\u00a2").arg(cents);
+        return QStringLiteral("$.%1").arg(cents, 2, 10, QLatin1Char('0'));
     return moneyText(centsToDollars(cents));
 }
 
 QString piecesText(const std::vector<qint32> &pieces)
 {
     QStringList parts;
-    for (std::size_t i = 0; i < pieces.size();) {
-        std::size_t j = i;
-        while (j < pieces.size() && pieces[j] == pieces[i])
-            ++j;
-        const std::size_t count = j - i;
-        parts << (count == 1 ? pieceText(pieces[i])
-                             : QStringLiteral("%1 \u00d7 %2").arg(count).arg(pieceText(pieces[i])));
-        i = j;
+    for (qint32 piece : pieces)
+        parts << pieceText(piece);
+    return parts.join(QStringLiteral(", "));
+}
+
+QString pieceName(qint32 cents)
+{
+    switch (cents) {
+    case 1:
+        return QStringLiteral("penny");
+    case 5:
+        return QStringLiteral("nickel");
+    case 10:
+        return QStringLiteral("dime");
+    case 25:
+        return QStringLiteral("quarter");
+    case 50:
+        return QStringLiteral("half dollar");
+    case 100:
+        return QStringLiteral("one dollar bill");
+    default:
+        break;
     }
-    return parts.join(QStringLiteral(" + "));
+    if (cents > 100 && cents % 100 == 0)
+        return QStringLiteral("%1 dollar bill").arg(cents / 100);
+    return pieceText(cents);
+}
+
+std::vector<qint32> countUp(qint32 from, const std::vector<qint32> &pieces)
+{
+    std::vector<qint32> amounts{from};
+    for (qint32 piece : pieces)
+        amounts.push_back(addCents(amounts.back(), piece));
+    return amounts;
 }
 
 QString itemNameFor(int n, qint32 quantity)
@@ -230,8 +273,15 @@ void ChangeCount::add(qint32 cents)
 {
     counted_ = addCents(counted_, cents);
     pieces_.push_back(cents);
-    // Largest first, as the count is read back.
-    std::stable_sort(pieces_.begin(), pieces_.end(), std::greater<>());
+}
+
+bool ChangeCount::takeBack(std::size_t index)
+{
+    if (index >= pieces_.size())
+        return false;
+    counted_ = addCents(counted_, -static_cast<qint64>(pieces_[index]));
+    pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(index));
+    return true;
 }
 
 ChangeCount::Verdict ChangeCount::check()
@@ -243,6 +293,15 @@ ChangeCount::Verdict ChangeCount::check()
         return Verdict::ShowRight;
     clear();
     return Verdict::CountAgain;
+}
+
+void Tally::add(bool rightAtFirst)
+{
+    constexpr int most = std::numeric_limits<int>::max();
+    if (served < most)
+        ++served;
+    if (rightAtFirst && rightFirstTime < most)
+        ++rightFirstTime;
 }
 
 } // namespace shop

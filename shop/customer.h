@@ -35,14 +35,23 @@ inline constexpr int lastLevel = 3;
 //  2: up to four items, paid with a $5 bill or more;
 //  3: four to eight items, on some days with the 20% sale on, paid so that
 //     the change needs at least one bill.
+// Why a level has no customer to send: nothing costs more than 0, or every
+// order costs more than a customer carries. The ticket tells the parent.
+enum class NoCustomer { None, NothingForSale, TooDear };
+
+// The most a customer ever hands over: five $20 bills. Prices that make every
+// order dearer than this get no customer rather than a pile of bills.
+inline constexpr qint32 mostCash = 10000;
+
 struct CustomerOrder {
     int level = firstLevel;
+    NoCustomer problem = NoCustomer::None;
     bool sale = false;                  // the prices are the sale prices
     std::array<qint32, 8> quantities{}; // of item n at n - 1
     qint32 subtotal = 0;                // as the item buttons add it up
     qint32 total = 0;                   // with the tax, as Total shows it
     qint32 cash = 0;                    // what the customer hands over
-    std::vector<qint32> cashPieces;     // the bills and coins of cash, largest first
+    std::vector<qint32> cashPieces;     // the bills of cash, largest first
 
     qint32 change() const;
     int itemCount() const;
@@ -51,11 +60,13 @@ struct CustomerOrder {
 
 // Draws the next customer of a level (clamped to 1 … 3) from the regular
 // price texts of the eight items. At levels 1 and 2 the prices in use follow
-// saleOn, the counter's switch as it stands; level 3 decides each day's sale
-// itself. Items whose price is not above 0 are never ordered; when no item
-// is for sale the order is empty. When the prices are too high for a level's
-// cash (a level-1 order that no $1 bill pays), the customer pays with bills
-// instead, as at level 2.
+// saleOn, the parent's sale switch; at level 3 each customer may come on a
+// sale (the sale is that customer's, never the switch's). Items whose price
+// is not above 0 are never ordered. When the prices are too high for a
+// level's cash, the customer pays with more bills of the level's kind: $1
+// bills at level 1 (so the change stays under a dollar), $20 bills above.
+// The order is empty, with the reason in problem, when nothing is for sale
+// or when even the cheapest item costs more than mostCash.
 CustomerOrder nextCustomer(int level, const std::array<QString, 8> &regularPrices, bool saleOn, Dice &dice);
 
 // The bills and coins the counter's money buttons can give, largest first,
@@ -66,10 +77,18 @@ inline constexpr std::array<qint32, 9> customerMoney{2000, 1000, 500, 100, 50, 2
 // An amount as the fewest pieces of the counter's money, largest first.
 std::vector<qint32> fewestPieces(qint32 cents);
 
-// A piece of money as the child reads it: "$20", "$1", "25¢".
+// A piece of money as the counter's money buttons write it: "$20", "$1",
+// "$.25", so that the child meets one way of writing it.
 QString pieceText(qint32 cents);
-// Pieces as one line, equal ones grouped: "$5 + 2 × $1 + 25¢".
+// Pieces as one line, in the order given: "$5, $1, $.25".
 QString piecesText(const std::vector<qint32> &pieces);
+// A piece as a screen reader says it: "five dollar bill", "quarter".
+QString pieceName(qint32 cents);
+
+// What a cashier says while counting change back: the price, then the
+// running amount after each piece ("0.42 … 0.45, 0.50, 0.75, 1.00").
+// The first amount is from itself; one more for each piece.
+std::vector<qint32> countUp(qint32 from, const std::vector<qint32> &pieces);
 
 // The order as the ticket reads it, one line an item: "2 Burgers", "1 Soda".
 QStringList orderLines(const CustomerOrder &order);
@@ -85,7 +104,10 @@ public:
     enum class Verdict { Right, CountAgain, ShowRight };
 
     void start(qint32 expectedChange);
+    // Pieces stay in the order they were laid down, as they are counted up.
     void add(qint32 cents);
+    // Takes the piece at index back; false when there is none there.
+    bool takeBack(std::size_t index);
     void clear() { counted_ = 0, pieces_.clear(); }
     Verdict check();
 
@@ -102,9 +124,11 @@ private:
 };
 
 // Customers served, and how many of them got the right change at the first count.
+// Counts stop at the largest int rather than wrap into negative numbers.
 struct Tally {
     int served = 0;
     int rightFirstTime = 0;
+    void add(bool rightAtFirst);
     friend bool operator==(const Tally &, const Tally &) = default;
 };
 

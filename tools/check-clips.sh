@@ -55,6 +55,18 @@ chain Customer "i'd like two burgers and one soda please" \
   SndIdLike SndTwo SndBurgers SndAnd SndOne SndSoda SndPlease
 chain Paying "here's five dollars" SndHeres SndFive SndDollars
 chain PayingADollar "here's one dollar" SndHeres SndOneDollar
+chain CustomerOrderOf "i'd like one order of fries and two toy cars please" \
+  SndIdLike SndOne SndOrderOf SndFries SndAnd SndTwo SndToys SndPlease
+chain CustomerOrdersOf "i'd like two orders of fries please" \
+  SndIdLike SndTwo SndOrdersOf SndFries SndPlease
+chain AmountADollar "one dollar please" SndOneDollar SndPlease
+# Counting up the change, as a cashier does: from the price to the next round
+# amounts, up to what the child paid.
+chain CountUpToADollar "forty two cents forty five fifty seventy five one dollar" \
+  SndForty SndTwo SndCents SndForty SndFive SndFifty SndSeventy SndFive SndOneDollar
+chain CountUpPastADollar "three dollars sixty five four dollars five dollars" \
+  SndThree SndDollars SndSixty SndFive SndFour SndDollars SndFive SndDollars
+chain ADollarAndCents "one dollar twenty five" SndOneDollar SndTwenty SndFive
 
 # pocketsphinx_batch reads raw samples after a fixed-size header: write every
 # file with sox's plain 44-byte header at the model's rate. A clip is heard

@@ -18,11 +18,12 @@ enum class Clip {
     SndIdLike, SndAnd, SndHeres, SndOneDollar, SndThatsRight, SndLetsCountAgain, SndNotWhatIOrdered,
     SndBurger, SndBurgers, SndSoda, SndSodas, SndShake, SndShakes, SndSplit, SndSplits,
     SndCookie, SndCookies, SndToy, SndToys, SndSurprise, SndSurprises,
+    SndOrderOf, SndOrdersOf,
 };
 // clang-format on
 
 inline constexpr int counterClipCount = 40;
-inline constexpr int clipCount = 61;
+inline constexpr int clipCount = 63;
 
 struct ClipInfo {
     Clip clip;
@@ -89,9 +90,11 @@ inline constexpr std::array<ClipInfo, clipCount> clipTable{{
     {Clip::SndCookie, "SndCookie", "cookie"},
     {Clip::SndCookies, "SndCookies", "cookies"},
     {Clip::SndToy, "SndToy", "toy car"},
-    {Clip::SndToys, "SndToys", "toys"},
+    {Clip::SndToys, "SndToys", "toy cars"},
     {Clip::SndSurprise, "SndSurprise", "surprise"},
     {Clip::SndSurprises, "SndSurprises", "surprises"},
+    {Clip::SndOrderOf, "SndOrderOf", "order of"},
+    {Clip::SndOrdersOf, "SndOrdersOf", "orders of"},
 }};
 
 inline QString clipName(Clip clip)

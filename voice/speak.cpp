@@ -71,4 +71,40 @@ void SpeakPrice(qint32 a)
         playAndWait(Clip::SndPlease);
 }
 
+namespace {
+// The dollars of an amount, as said before its cents.
+void speakDollars(qint32 dollars)
+{
+    if (dollars == 1) {
+        playAndWait(Clip::SndOneDollar);
+        return;
+    }
+    SpeakNumber(dollars);
+    playAndWait(Clip::SndDollars);
+}
+} // namespace
+
+void SpeakAmount(qint32 cents)
+{
+    if (!prefModule::MySound || cents <= 0)
+        return;
+    const Sentence sentence;
+    if (cents >= 100)
+        speakDollars(cents / 100);
+    if (cents % 100 != 0) {
+        SpeakNumber(cents % 100);
+        playAndWait(Clip::SndCents);
+    }
+}
+
+void SpeakCountedTo(qint32 cents)
+{
+    if (!prefModule::MySound || cents <= 0)
+        return;
+    const Sentence sentence;
+    if (cents >= 100)
+        speakDollars(cents / 100);
+    SpeakNumber(cents % 100);
+}
+
 } // namespace voice

@@ -12,4 +12,15 @@ void SpeakNumber(qint32 n);
 // while PleaseFlag is true. Says nothing while MySound is false.
 void SpeakPrice(qint32 amount);
 
+// An amount as a customer or a cashier says it, without "please": "one
+// dollar" for a single dollar (the counter's SpeakPrice keeps its "one
+// dollars"), "two dollars fifty cents", "forty two cents". Nothing for 0 or
+// less; says nothing while MySound is false.
+void SpeakAmount(qint32 cents);
+
+// A running amount while change is counted up, as a cashier says it between
+// pieces: "forty five", "one dollar", "one dollar twenty five", "three
+// dollars sixty five". Says nothing while MySound is false.
+void SpeakCountedTo(qint32 cents);
+
 } // namespace voice

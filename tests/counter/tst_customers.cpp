@@ -3,6 +3,7 @@
 // With customers off the counter is as it always was.
 #include "counter/customer.h"
 #include "counter/tables.h"
+#include "counter/ticket.h"
 #include "counterfixture.h"
 #include "shop/customer.h"
 #include "shop/customerfile.h"
@@ -109,6 +110,91 @@ QString ticketText(const char *label)
     QWidget *ticket = desk()->ticket();
     auto *l = ticket ? ticket->findChild<QLabel *>(QString::fromLatin1(label)) : nullptr;
     return l ? l->text() : u"<missing>"_s;
+}
+
+counter::OrderTicket *orderTicket()
+{
+    return qobject_cast<counter::OrderTicket *>(desk()->ticket());
+}
+
+counter::OrderTicket::Mood mood()
+{
+    counter::OrderTicket *ticket = orderTicket();
+    return ticket ? ticket->view().mood : counter::OrderTicket::Mood::None;
+}
+
+// The pieces drawn on the ticket as counted back.
+std::vector<qint32> countedPieces()
+{
+    QWidget *ticket = desk()->ticket();
+    auto *strip = ticket ? ticket->findChild<counter::MoneyStrip *>(u"CustomerCountedPieces"_s) : nullptr;
+    return strip ? strip->pieces() : std::vector<qint32>{};
+}
+
+// The first seed whose first customer of a level, at these prices with the
+// sale switch as given, passes the test.
+template <typename Pred>
+quint64 seedWhere(int level, Pred passes, const std::array<QString, 8> &prices = defaultPrices(), bool saleOn = false)
+{
+    for (quint64 seed = 1;; ++seed) {
+        shop::Dice dice(seed);
+        if (passes(shop::nextCustomer(level, prices, saleOn, dice)))
+            return seed;
+    }
+}
+
+QByteArray customersFile(int level, quint64 seed, const QByteArray &more = {})
+{
+    return "#Customers On\n#CustomerLevel " + QByteArray::number(level) + "\n#Seed " + QByteArray::number(seed) + "\n"
+           + more;
+}
+
+// What the counter shows enabled, in groups a child would name.
+struct Enabled {
+    bool items, takeOff, total, money, ok, nextOrder, saleSwitch;
+    friend bool operator==(const Enabled &, const Enabled &) = default;
+};
+
+Enabled enabledNow()
+{
+    auto on = [](const QString &name) {
+        QWidget *w = control(name);
+        return w && w->isEnabled();
+    };
+    Enabled e{true, true, on(u"BevelButton9"_s), true, on(u"OK"_s), on(u"BevelButton11"_s), on(u"GroupBox1"_s)};
+    for (int n = 1; n <= 8; ++n) {
+        e.items = e.items && on(u"BevelButton%1"_s.arg(n));
+        e.takeOff = e.takeOff && on(u"Canvas%1"_s.arg(n));
+    }
+    for (int n = 9; n <= 15; ++n)
+        e.money = e.money && on(u"Canvas%1"_s.arg(n));
+    // A group is either all on or all off.
+    for (int n = 2; n <= 8; ++n) {
+        if (on(u"BevelButton%1"_s.arg(n)) != on(u"BevelButton1"_s))
+            fail(u"item buttons differ"_s);
+        if (on(u"Canvas%1"_s.arg(n)) != on(u"Canvas1"_s))
+            fail(u"take-off buttons differ"_s);
+    }
+    for (int n = 10; n <= 15; ++n)
+        if (on(u"Canvas%1"_s.arg(n)) != on(u"Canvas9"_s))
+            fail(u"money buttons differ"_s);
+    return e;
+}
+
+// Whether the counter shows just these enabled; says what it shows if not.
+bool enabledAre(const Enabled &wanted)
+{
+    const Enabled e = enabledNow();
+    if (e == wanted)
+        return true;
+    fail(u"enabled: items %1 takeOff %2 total %3 money %4 ok %5 next %6 sale %7"_s.arg(e.items)
+             .arg(e.takeOff)
+             .arg(e.total)
+             .arg(e.money)
+             .arg(e.ok)
+             .arg(e.nextOrder)
+             .arg(e.saleSwitch));
+    return false;
 }
 
 } // namespace
@@ -240,9 +326,12 @@ private Q_SLOTS:
         QCOMPARE(text("AmtPaid"), shop::moneyText(order.cash / 100.0));
         QVERIFY(okEnabled());
         if (sound) {
-            // The total, then the customer: "here's one dollar" for the one
-            // bill of level 1, else the amount ("here's five dollars").
-            const QStringList paying = rec.heard.mid(rec.heard.indexOf(u"SndHeres"_s));
+            // The total asked for, then the customer: "here's one dollar"
+            // for the one bill of level 1, else the amount ("here's five
+            // dollars").
+            const qsizetype heres = rec.heard.indexOf(u"SndHeres"_s);
+            QVERIFY2(heres > 0 && rec.heard[heres - 1] == u"SndPlease"_s, qPrintable(rec.heard.join(u' ')));
+            const QStringList paying = rec.heard.mid(heres);
             if (order.cash == 100)
                 QCOMPARE(paying, (QStringList{u"SndHeres"_s, u"SndOneDollar"_s}));
             else
@@ -260,33 +349,43 @@ private Q_SLOTS:
             if (miss == 0) {
                 QCOMPARE(desk()->stage(), CustomerDesk::Stage::Counting);
                 QCOMPARE(text("Change"), u"$0.00"_s); // counted afresh
+                QCOMPARE(mood(), counter::OrderTicket::Mood::Wrong);
                 if (sound)
-                    QCOMPARE(rec.heard, QStringList{u"SndLetsCountAgain"_s});
+                    QCOMPARE(rec.heard.last(), u"SndLetsCountAgain"_s);
             }
         }
         if (misses < 2) {
             rec.heard.clear();
             QVERIFY(countBack(otherPieces(change)));
             QCOMPARE(text("Change"), shop::moneyText(change / 100.0));
-            QVERIFY(ticketText("CustomerCounted").endsWith(shop::moneyText(change / 100.0)));
+            QCOMPARE(ticketText("CustomerCountedTotal"), shop::moneyText(change / 100.0));
+            QCOMPARE(countedPieces(), otherPieces(change));
+            rec.heard.clear();
             QVERIFY(press(u"OK"));
             if (sound)
                 QCOMPARE(rec.heard, QStringList{u"SndThatsRight"_s});
+            QCOMPARE(mood(), counter::OrderTicket::Mood::Right);
         } else {
-            // The second miss: the right change is shown and said.
+            // The second miss: the game counts the right change up itself,
+            // piece by piece, shown and said.
             QCOMPARE(text("Change"), shop::moneyText(change / 100.0));
-            QVERIFY(ticketText("CustomerCounted").contains(shop::piecesText(shop::fewestPieces(change))));
+            QCOMPARE(countedPieces(), shop::fewestPieces(change));
+            QCOMPARE(mood(), counter::OrderTicket::Mood::Shown);
             if (sound) {
-                // "Your change is" and the amount, without "please".
-                QStringList said{change ? u"YourChangeIs"_s : u"PerfectThankYouVeryMuch"_s};
+                const QStringList heard = rec.heard;
+                rec.heard.clear();
                 if (change) {
-                    const QStringList before = std::exchange(rec.heard, {});
-                    const bool please = std::exchange(prefModule::PleaseFlag, false);
-                    voice::SpeakPrice(change);
-                    prefModule::PleaseFlag = please;
-                    said += std::exchange(rec.heard, before);
+                    voice::SpeakAmount(order.total);
+                    for (qint32 amount : shop::countUp(order.total, shop::fewestPieces(change)))
+                        if (amount != order.total)
+                            voice::SpeakCountedTo(amount);
+                    rec.heard << u"YourChangeIs"_s;
+                    voice::SpeakAmount(change);
+                } else {
+                    rec.heard << u"PerfectThankYouVeryMuch"_s;
                 }
-                QCOMPARE(rec.heard, said);
+                QCOMPARE(heard.mid(heard.size() - rec.heard.size()), rec.heard);
+                QVERIFY(!heard.contains(u"SndPlease"_s));
             }
         }
         QCOMPARE(desk()->stage(), CustomerDesk::Stage::Served);
@@ -295,9 +394,11 @@ private Q_SLOTS:
         QCOMPARE(saved.tally.served, 1);
         QCOMPARE(saved.tally.rightFirstTime, misses == 0 ? 1 : 0);
         QCOMPARE(ticketText("CustomerTally"), u"Served right the first time: %1 of 1"_s.arg(misses == 0 ? 1 : 0));
-        // Once served, more money and OK change nothing.
-        QVERIFY(pay({u"$1"}) && press(u"OK"));
+        // Once served, only Next Order counts: nothing else looks alive.
+        QVERIFY(enabledAre({false, false, false, false, false, true, false}));
         QCOMPARE(prefModule::loadCustomers().tally, saved.tally);
+        // The parent's sale setting is where it was, the sale day or not.
+        QCOMPARE(prefModule::saleIsOn(), QTest::currentDataTag() == "level 3, a plain day, the sale was on"_ba);
 
         // Next Order: a new customer.
         rec.heard.clear();
@@ -309,37 +410,35 @@ private Q_SLOTS:
 
     void wrongOrderIsNotPaid()
     {
-        startWith("#Customers On\n#CustomerLevel 2\n#Seed 3\n");
+        startWith(customersFile(2, 3));
         QCOMPARE(desk()->stage(), CustomerDesk::Stage::Ordering);
         QVERIFY(rec.heard.isEmpty()); // nothing is said at start-up, customers or not
         shop::CustomerOrder order = desk()->order();
         // One item short.
-        for (auto &q : order.quantities)
-            if (q > 0) {
-                --q;
-                break;
-            }
-        QVERIFY(ringUp(order));
-        QCOMPARE(rec.heard.last(), u"SndNotWhatIOrdered"_s);
+        int shortOf = 0;
+        for (int n = 1; n <= 8 && !shortOf; ++n)
+            if (order.quantities[static_cast<std::size_t>(n - 1)] > 0)
+                --order.quantities[static_cast<std::size_t>(n - 1)], shortOf = n;
+        for (int n = 1; n <= 8; ++n)
+            for (qint32 k = 0; k < order.quantities[static_cast<std::size_t>(n - 1)]; ++k)
+                QVERIFY(press(u"BevelButton%1"_s.arg(n)));
+        rec.heard.clear();
+        QVERIFY(press(u"BevelButton9"));
+        // The customer refuses before the counter asks for any money.
+        QCOMPARE(rec.heard, QStringList{u"SndNotWhatIOrdered"_s});
         QCOMPARE(desk()->stage(), CustomerDesk::Stage::Ordering);
+        QCOMPARE(mood(), counter::OrderTicket::Mood::Wrong);
         QCOMPARE(text("AmtPaid"), u"$0.00"_s);
-        // The money buttons count nothing before the customer has paid.
-        QVERIFY(pay({u"$5"}));
-        QCOMPARE(text("AmtPaid"), u"$0.00"_s);
-        QCOMPARE(text("Change"), u"$0.00"_s);
-        // Rung up right after all, the customer pays.
-        QVERIFY(pressAll({u"BevelButton11"}));
-        QVERIFY(ringUp(desk()->order()));
-        QCOMPARE(desk()->stage(), CustomerDesk::Stage::Counting);
-        // An item pressed after paying: ring it up again, the cash stays.
-        QVERIFY(pay({u"$.25"}));
-        QVERIFY(press(u"BevelButton3"));
-        QCOMPARE(desk()->stage(), CustomerDesk::Stage::Ordering);
-        QCOMPARE(desk()->count().counted(), 0);
-        QVERIFY(press(u"Canvas3"));
+        // Money counts for nothing before the customer has paid, and says so.
+        QVERIFY(enabledAre({true, true, true, false, false, true, false}));
+        // Put right, the customer pays.
+        QVERIFY(press(u"BevelButton%1"_s.arg(shortOf)));
+        QCOMPARE(mood(), counter::OrderTicket::Mood::None);
         QVERIFY(press(u"BevelButton9"));
         QCOMPARE(desk()->stage(), CustomerDesk::Stage::Counting);
         QCOMPARE(text("AmtPaid"), shop::moneyText(desk()->order().cash / 100.0));
+        // While counting, only the money, OK and Next Order count.
+        QVERIFY(enabledAre({false, false, false, true, true, true, false}));
     }
 
     void playedWithTheKeyboard()
@@ -392,19 +491,28 @@ private Q_SLOTS:
         QCOMPARE(prefModule::loadCustomers().level, 2);
         QVERIFY(prefModule::loadCustomers().on);
 
+        // Switched off mid-customer, paid and partly counted: nothing of the
+        // customer is left on the counter.
+        QVERIFY(ringUp(desk()->order()));
+        QVERIFY(pay({u"$.25"}));
         QVERIFY(chooseMenuItem("FileCustomers"));
         QVERIFY(!menuItem("FileCustomers")->isChecked());
         QCOMPARE(desk()->stage(), CustomerDesk::Stage::Away);
         QVERIFY(!desk()->ticket()->isVisible());
         QVERIFY(!prefModule::loadCustomers().on);
-        // The counter is the sandbox again.
+        QCOMPARE(text("AmtPaid"), u"$0.00"_s);
+        QCOMPARE(text("Change"), u"$0.00"_s);
+        QCOMPARE(text("EditField1"), u"$0.00"_s);
+        QCOMPARE(quantityFields(), u"0 0 0 0 0 0 0 0"_s);
+        // The counter is the sandbox again, every control alive.
+        QVERIFY(enabledAre({true, true, true, true, false, true, true}));
         QVERIFY(pay({u"$5"}));
         QCOMPARE(text("AmtPaid"), u"$5.00"_s);
     }
 
     void ticketCanBeSaid()
     {
-        startWith("#Customers On\n#Seed 1\n");
+        startWith(customersFile(1, 1));
         QWidget *ticket = desk()->ticket();
         QVERIFY(ticket);
         for (QWidget *w : ticket->findChildren<QWidget *>()) {
@@ -414,8 +522,25 @@ private Q_SLOTS:
             QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
             QVERIFY(iface);
             QVERIFY2(!iface->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(w->objectName()));
-            QVERIFY2(w->focusPolicy() & Qt::TabFocus, qPrintable(w->objectName()));
+            // Screen readers read the labels themselves: a name of its own
+            // would hide what a label says.
+            if (label)
+                QCOMPARE(iface->text(QAccessible::Name), label->text());
         }
+        QCOMPARE(QAccessible::queryAccessibleInterface(ticket->findChild<QLabel *>(u"CustomerOrder"_s))
+                     ->text(QAccessible::Name),
+                 shop::orderLines(desk()->order()).join(u'\n'));
+        // The cash is read as money, and so is the count as it grows.
+        QVERIFY(ringUp(desk()->order()));
+        QCOMPARE(QAccessible::queryAccessibleInterface(ticket->findChild<QWidget *>(u"CustomerCashPieces"_s))
+                     ->text(QAccessible::Name),
+                 u"one dollar bill"_s);
+        QVERIFY(pay({u"$.25", u"$.10"}));
+        QAccessibleInterface *counted =
+            QAccessible::queryAccessibleInterface(ticket->findChild<QWidget *>(u"CustomerCountedPieces"_s));
+        QCOMPARE(counted->text(QAccessible::Name), u"quarter, dime"_s);
+        QVERIFY(
+            counted->text(QAccessible::Description).endsWith(shop::moneyText((desk()->order().total + 35) / 100.0)));
     }
 };
 

@@ -13,6 +13,7 @@ using Pieces = std::vector<qint32>;
 
 Q_DECLARE_METATYPE(Prices)
 Q_DECLARE_METATYPE(Pieces)
+Q_DECLARE_METATYPE(shop::NoCustomer)
 
 namespace {
 
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void checkingTheChange_data();
     void checkingTheChange();
     void readingMoneyAndOrders();
+    void tallyStopsAtTheTop();
 };
 
 void TestCustomer::everyCustomerFitsTheLevel_data()
@@ -147,23 +149,42 @@ void TestCustomer::boundaries_data()
     QTest::addColumn<int>("items");   // -1: any
     QTest::addColumn<int>("total");   // -1: any
     QTest::addColumn<Pieces>("cash"); // empty: any
+    QTest::addColumn<NoCustomer>("problem");
 
+    const auto none = NoCustomer::None;
     // 94 cents and tax make 99: one item still fits a $1 bill, two never do.
-    QTest::newRow("level 1, 99 cents with tax") << 1 << allAt(u"94"_s) << 1 << 99 << Pieces{100};
-    // 95 cents make exactly $1.00: no change to count back from a $1 bill,
-    // so the customer brings a $5 bill.
-    QTest::newRow("level 1, a dollar with tax") << 1 << allAt(u"95"_s) << 1 << 100 << Pieces{500};
+    QTest::newRow("level 1, 99 cents with tax") << 1 << allAt(u"94"_s) << 1 << 99 << Pieces{100} << none;
+    // 95 cents make exactly $1.00: no change from a $1 bill, so the customer
+    // brings two and gets one back.
+    QTest::newRow("level 1, a dollar with tax") << 1 << allAt(u"95"_s) << -1 << -1 << Pieces{} << none;
     // A Burger alone makes $1.00 with tax; the customer orders something else.
     QTest::newRow("level 1, one item makes a dollar")
         << 1 << Prices{u"95"_s, u"47"_s, u"47"_s, u"47"_s, u"47"_s, u"47"_s, u"47"_s, u"47"_s} << -1 << -1
-        << Pieces{100};
-    QTest::newRow("level 1, too dear for $5") << 1 << allAt(u"900"_s) << 1 << 945 << Pieces{2000};
-    QTest::newRow("level 2, past $20") << 2 << allAt(u"2500"_s) << -1 << -1 << Pieces{};
+        << Pieces{100} << none;
+    // Whole-dollar prices: one or two items of any kind, paid in $1 bills
+    // with coins back (see the level-1 check below), never just the
+    // cheapest item for a $5 bill.
+    QTest::newRow("level 1, whole dollars")
+        << 1 << Prices{u"100"_s, u"200"_s, u"100"_s, u"200"_s, u"100"_s, u"100"_s, u"100"_s, u"200"_s} << -1 << -1
+        << Pieces{} << none;
+    QTest::newRow("level 1, too dear for $5") << 1 << allAt(u"900"_s) << -1 << -1 << Pieces{2000} << none;
+    QTest::newRow("level 2, past $20") << 2 << allAt(u"2500"_s) << -1 << -1 << Pieces{} << none;
     // Level 3 wants a dollar back at least: $19.00 from a $20 is the last
     // total one bill pays.
-    QTest::newRow("level 3, past $19 needs two $20s") << 3 << allAt(u"500"_s) << -1 << -1 << Pieces{};
-    QTest::newRow("nothing for sale") << 2 << allAt(u"0"_s) << 0 << 0 << Pieces{};
-    QTest::newRow("level below 1 is level 1") << 0 << allAt(u"94"_s) << 1 << 99 << Pieces{100};
+    QTest::newRow("level 3, past $19 needs two $20s") << 3 << allAt(u"500"_s) << -1 << -1 << Pieces{} << none;
+    QTest::newRow("nothing for sale") << 2 << allAt(u"0"_s) << 0 << 0 << Pieces{} << NoCustomer::NothingForSale;
+    QTest::newRow("level below 1 is level 1") << 0 << allAt(u"94"_s) << 1 << 99 << Pieces{100} << none;
+    // Prices no customer carries: a clear "no customer", never a heap of
+    // 52500 bills. $100.00 is the most a customer brings (at level 3 with a
+    // dollar back, even on a sale: $94.40 and tax is past $99.00).
+    for (int level = firstLevel; level <= lastLevel; ++level) {
+        QTest::addRow("level %d, absurd prices", level)
+            << level << allAt(u"5000000"_s) << 0 << 0 << Pieces{} << NoCustomer::TooDear;
+        QTest::addRow("level %d, one item just too dear", level)
+            << level << allAt(level == 3 ? u"11800"_s : u"9525"_s) << 0 << 0 << Pieces{} << NoCustomer::TooDear;
+    }
+    QTest::newRow("level 2, one item just affordable")
+        << 2 << allAt(u"9523"_s) << 1 << 10000 << Pieces{2000, 2000, 2000, 2000, 2000} << none;
 }
 
 void TestCustomer::boundaries()
@@ -173,6 +194,7 @@ void TestCustomer::boundaries()
     QFETCH(int, items);
     QFETCH(int, total);
     QFETCH(Pieces, cash);
+    QFETCH(NoCustomer, problem);
     for (quint64 seed = 0; seed < 50; ++seed) {
         Dice dice(seed);
         const CustomerOrder order = nextCustomer(level, prices, false, dice);
@@ -182,11 +204,19 @@ void TestCustomer::boundaries()
             QCOMPARE(order.total, total);
         if (!cash.empty())
             QCOMPARE(order.cashPieces, cash);
+        QCOMPARE(order.problem, problem);
         if (order.isEmpty()) {
             QCOMPARE(order.cash, 0);
+            QVERIFY(order.cashPieces.empty());
             continue;
         }
         QVERIFY(order.cash >= order.total);
+        QVERIFY(order.cash <= mostCash);
+        if (order.level == 1 && order.total <= 500) {
+            QVERIFY(std::all_of(order.cashPieces.begin(), order.cashPieces.end(), [](qint32 p) { return p == 100; }));
+            QVERIFY2(order.change() >= 1 && order.change() <= 100,
+                     qPrintable(u"%1 from %2"_s.arg(order.total).arg(order.cash)));
+        }
         if (order.level == 3)
             QVERIFY2(order.change() >= 100, qPrintable(u"%1 from %2"_s.arg(order.total).arg(order.cash)));
         if (order.total > 2000 || (order.level == 3 && order.total > 1900)) {
@@ -273,7 +303,8 @@ void TestCustomer::checkingTheChange()
         for (qint32 piece : counts[i])
             count.add(piece);
         QCOMPARE(count.counted(), sumOf(counts[i]));
-        QVERIFY(std::is_sorted(count.pieces().rbegin(), count.pieces().rend()));
+        // In the order laid down, as they are counted up.
+        QCOMPARE(count.pieces(), counts[i]);
         QCOMPARE(int(count.check()), verdicts[i]);
         // A wrong count is cleared for the next try; a right one stays shown.
         if (verdicts[i] == int(ChangeCount::Verdict::CountAgain))
@@ -283,6 +314,15 @@ void TestCustomer::checkingTheChange()
     }
     QCOMPARE(count.misses(), int(verdicts.count(int(ChangeCount::Verdict::CountAgain))
                                  + verdicts.count(int(ChangeCount::Verdict::ShowRight))));
+    // A piece taken back again: the one clicked, and only one there.
+    count.start(37);
+    for (qint32 piece : {25, 10, 1, 10})
+        count.add(piece);
+    QVERIFY(count.takeBack(1));
+    QCOMPARE(count.pieces(), (Pieces{25, 1, 10}));
+    QCOMPARE(count.counted(), 36);
+    QVERIFY(!count.takeBack(3));
+    QCOMPARE(count.counted(), 36);
     // A new customer starts afresh.
     count.start(1);
     QCOMPARE(count.misses(), 0);
@@ -295,12 +335,33 @@ void TestCustomer::readingMoneyAndOrders()
     QCOMPARE(fewestPieces(99), (Pieces{50, 25, 10, 10, 1, 1, 1, 1}));
     QCOMPARE(fewestPieces(0), Pieces{});
     QCOMPARE(piecesText({2000}), u"$20"_s);
-    QCOMPARE(piecesText({500, 100, 100, 25, 1}), u"$5 + 2 \u00d7 $1 + 25\u00a2 + 1\u00a2"_s);
+    // Pieces are written as the counter's money buttons write them, one by one.
+    QCOMPARE(piecesText({500, 100, 100, 25, 1, 5}), u"$5, $1, $1, $.25, $.01, $.05"_s);
+    QCOMPARE(pieceName(2000), u"20 dollar bill"_s);
+    QCOMPARE(pieceName(1), u"penny"_s);
+    // A cashier's count-up from 42 cents to a dollar.
+    QCOMPARE(countUp(42, {1, 1, 1, 5, 25, 25}), (Pieces{42, 43, 44, 45, 50, 75, 100}));
+    QCOMPARE(countUp(42, {}), Pieces{42});
     CustomerOrder order;
     order.quantities = {2, 1, 0, 0, 0, 0, 0, 3};
     QCOMPARE(orderLines(order), (QStringList{u"2 Burgers"_s, u"1 Fries"_s, u"3 Surprises"_s}));
     QCOMPARE(itemNameFor(3, 1), u"Soda"_s);
     QCOMPARE(itemNameFor(2, 2), u"Fries"_s);
+}
+
+void TestCustomer::tallyStopsAtTheTop()
+{
+    constexpr int most = std::numeric_limits<int>::max();
+    Tally tally{most - 1, most - 1};
+    tally.add(true);
+    QCOMPARE(tally, (Tally{most, most}));
+    // Past the top it stays there, never wrapping into negative numbers.
+    tally.add(true);
+    tally.add(false);
+    QCOMPARE(tally, (Tally{most, most}));
+    Tally missed{3, 1};
+    missed.add(false);
+    QCOMPARE(missed, (Tally{4, 1}));
 }
 
 QTEST_APPLESS_MAIN(TestCustomer)

@@ -141,7 +141,7 @@ private slots:
             QCOMPARE(s.pcm, pcm);
     }
 
-    // The shipped clips, found by the folder rule: all forty readable, in the
+    // The shipped clips, found by the folder rule: every one readable, in the
     // player's format, about equally loud and evenly padded so a sentence
     // sounds even.
     void shippedClipsByFolderRule()
