@@ -270,8 +270,7 @@ void MoneyStrip::mousePressEvent(QMouseEvent *event)
 }
 
 OrderTicket::OrderTicket(QWidget *counterWindow)
-    : QWidget(counterWindow,
-              Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowDoesNotAcceptFocus),
+    : QWidget(counterWindow, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowDoesNotAcceptFocus),
       m_counter(counterWindow)
 {
     setObjectName(QStringLiteral("CustomerTicket"));

@@ -15,6 +15,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QMenuBar>
+#include <QTableWidget>
 
 #include <algorithm>
 #include <utility>
@@ -197,6 +198,37 @@ bool enabledAre(const Enabled &wanted)
     return false;
 }
 
+// Sets the regular price of item n in the Prices window, as a parent types it.
+void setPrice(int n, const QString &price)
+{
+    Prices *prices = Prices::instance();
+    prices->ListBox1->item(n - 1, 0)->setText(price);
+    prices->ListBox1_Change();
+}
+
+QByteArray prefsWithPrices(const QList<int> &prices, bool saleOn = false, bool soundOn = true)
+{
+    QByteArray file = "#Window1Position 70,10\n";
+    for (int n = 1; n <= 8; ++n)
+        file += "#Item" + QByteArray::number(n) + " " + QByteArray::number(prices[n - 1]) + "\n";
+    return file + "#SoundFlag " + (soundOn ? "SoundOn" : "SoundOff") + "\n#SaleFlag " + (saleOn ? "SaleOn" : "SaleOff")
+           + "\n";
+}
+
+QStringList heardFor(voice::RecordingPlayer &rec, const std::function<void()> &speak)
+{
+    const QStringList before = std::exchange(rec.heard, {});
+    speak();
+    return std::exchange(rec.heard, before);
+}
+
+// Serves the customer on the counter right: rung up, the change in fewest pieces, OK.
+bool serve()
+{
+    const shop::CustomerOrder order = desk()->order();
+    return ringUp(order) && countBack(shop::fewestPieces(order.change())) && press(u"OK");
+}
+
 } // namespace
 
 class TestCustomers : public QObject
@@ -223,6 +255,7 @@ private Q_SLOTS:
     void cleanup()
     {
         closeGame();
+        QDir(prefModule::customersFilePath()).removeRecursively();
         QFile::remove(prefModule::customersFilePath());
     }
 
@@ -508,6 +541,260 @@ private Q_SLOTS:
         QVERIFY(enabledAre({true, true, true, true, false, true, true}));
         QVERIFY(pay({u"$5"}));
         QCOMPARE(text("AmtPaid"), u"$5.00"_s);
+    }
+
+    // A customer mid-way when the parent edits a price: the order could never
+    // be rung up right at the new price, so a new customer comes at once,
+    // to a clear counter. A served customer stays served.
+    void priceEditedMidCustomer_data()
+    {
+        QTest::addColumn<int>("stage"); // 0 ringing up, 1 counting, 2 served
+        QTest::newRow("ringing up") << 0;
+        QTest::newRow("counting the change") << 1;
+        QTest::newRow("served") << 2;
+    }
+
+    void priceEditedMidCustomer()
+    {
+        QFETCH(int, stage);
+        startWith(customersFile(2, 4));
+        const shop::CustomerOrder before = desk()->order();
+        QVERIFY(press(u"BevelButton1"));
+        if (stage >= 1) {
+            QVERIFY(press(u"Canvas1"));
+            QVERIFY(ringUp(before));
+            QVERIFY(pay({u"$.01"}));
+        }
+        if (stage == 2)
+            QVERIFY(countBack(shop::fewestPieces(before.change() - 1)) && press(u"OK"));
+        rec.heard.clear();
+        setPrice(1, u"21"_s);
+        if (stage == 2) {
+            QCOMPARE(desk()->stage(), CustomerDesk::Stage::Served);
+            QVERIFY(rec.heard.isEmpty());
+            QVERIFY(press(u"BevelButton11"));
+        } else {
+            QCOMPARE(desk()->stage(), CustomerDesk::Stage::Ordering);
+            QCOMPARE(text("AmtPaid"), u"$0.00"_s);
+            QCOMPARE(text("Change"), u"$0.00"_s);
+            QCOMPARE(quantityFields(), u"0 0 0 0 0 0 0 0"_s);
+            QCOMPARE(rec.heard.first(), u"SndIdLike"_s);
+        }
+        // The customer at the new prices can be served.
+        QCOMPARE(text("EditField2"), u"21"_s);
+        QVERIFY(serve());
+        QCOMPARE(mood(), counter::OrderTicket::Mood::Right);
+    }
+
+    // A level-3 sale is that customer's: the counter shows the sale prices
+    // while they are served, the parent's switch waits, and nothing of it
+    // reaches the preferences file.
+    void saleBelongsToTheCustomer_data()
+    {
+        QTest::addColumn<bool>("parentSale");
+        QTest::addColumn<bool>("customerSale");
+        QTest::newRow("a sale customer, the parent's sale off") << false << true;
+        QTest::newRow("a plain customer, the parent's sale on") << true << false;
+    }
+
+    void saleBelongsToTheCustomer()
+    {
+        QFETCH(bool, parentSale);
+        QFETCH(bool, customerSale);
+        const QByteArray prefs = prefsWithPrices({15, 10, 5, 15, 25, 5, 10, 10}, parentSale);
+        startWith(customersFile(3, seedWithSale(customerSale)), prefs);
+        const QByteArray fileBefore = readFile(prefModule::prefsFilePath()).toUtf8();
+        QCOMPARE(desk()->order().sale, customerSale);
+        QCOMPARE(checked("RadioButton1"), customerSale);
+        QCOMPARE(text("EditField6"), customerSale ? u"20"_s : u"25"_s); // the Split
+        QCOMPARE(orderTicket()->view().sale.isEmpty(), !customerSale);
+        QVERIFY(!control(u"GroupBox1")->isEnabled());
+        QVERIFY(serve());
+        QCOMPARE(prefModule::saleIsOn(), parentSale);
+        GUI::instance()->savePreferences();
+        QCOMPARE(readFile(prefModule::prefsFilePath()).toUtf8(), fileBefore);
+        // Customers off: the counter is back at the parent's setting.
+        QVERIFY(chooseMenuItem("FileCustomers"));
+        QCOMPARE(checked("RadioButton1"), parentSale);
+        QCOMPARE(text("EditField6"), parentSale ? u"20"_s : u"25"_s);
+        QVERIFY(control(u"GroupBox1")->isEnabled());
+    }
+
+    // The tally a parent reads: customer n of the child's history, skipped
+    // customers not counted, and counts that stop at the top instead of
+    // turning negative.
+    void tallyAndCustomerNumbers()
+    {
+        startWith(customersFile(1, 5, "#Served 18\n#RightFirstTime 12\n"));
+        QVERIFY(ticketText("CustomerTitle").startsWith(u"Customer 19 "_s));
+        QVERIFY(press(u"BevelButton11")); // skipped
+        QVERIFY(ticketText("CustomerTitle").startsWith(u"Customer 19 "_s));
+        QVERIFY(serve());
+        QCOMPARE(ticketText("CustomerTally"), u"Served right the first time: 13 of 19"_s);
+        QVERIFY(press(u"BevelButton11"));
+        QVERIFY(ticketText("CustomerTitle").startsWith(u"Customer 20 "_s));
+        closeGame();
+
+        startWith(customersFile(1, 5, "#Served 2147483647\n#RightFirstTime 2147483646\n"));
+        QVERIFY(serve());
+        QCOMPARE(prefModule::loadCustomers().tally, (shop::Tally{2147483647, 2147483647}));
+        QVERIFY(readFile(prefModule::customersFilePath()).contains(u"#Served 2147483647\n"_s));
+        QVERIFY(press(u"BevelButton11") && serve());
+        QCOMPARE(prefModule::loadCustomers().tally, (shop::Tally{2147483647, 2147483647}));
+    }
+
+    // A customers file that cannot be written: said once, in a parent's
+    // words, and play goes on.
+    void tallyThatCannotBeSaved()
+    {
+        startWith(customersFile(1, 5));
+        // A folder where the file should be: nothing can be written there.
+        QVERIFY(QFile::remove(prefModule::customersFilePath()));
+        QVERIFY(QDir().mkpath(prefModule::customersFilePath() + u"/x"_s));
+        QVERIFY(serve());
+        const QString note = orderTicket()->view().parentNote;
+        QVERIFY2(note.contains(u"could not be saved"_s), qPrintable(note));
+        QCOMPARE(mood(), counter::OrderTicket::Mood::Right);
+        QVERIFY(press(u"BevelButton11"));
+        QCOMPARE(desk()->stage(), CustomerDesk::Stage::Ordering);
+        QVERIFY(serve());
+        QCOMPARE(desk()->remembered().tally.served, 2);
+        QVERIFY(QDir(prefModule::customersFilePath()).removeRecursively());
+    }
+
+    // Prices a parent may set that leave no customer: a word for the parent
+    // on the ticket, nothing that asks the child to ring anything up, and a
+    // customer as soon as the prices allow one.
+    void noCustomerForThesePrices_data()
+    {
+        QTest::addColumn<int>("price");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("every price 0") << 0 << u"every price is $0.00"_s;
+        QTest::newRow("absurd prices") << 5250000 << u"too high"_s;
+    }
+
+    void noCustomerForThesePrices()
+    {
+        QFETCH(int, price);
+        QFETCH(QString, note);
+        startWith(customersFile(2, 1), prefsWithPrices(QList<int>(8, price)));
+        QVERIFY(desk()->order().isEmpty());
+        const counter::OrderTicket::View &view = orderTicket()->view();
+        QVERIFY2(view.parentNote.contains(note), qPrintable(view.parentNote));
+        QVERIFY(view.cash.empty() && view.nextStep.isEmpty() && view.orderLines.isEmpty());
+        QVERIFY(enabledAre({false, false, false, false, false, true, false}));
+        setPrice(3, u"50"_s);
+        QCOMPARE(desk()->stage(), CustomerDesk::Stage::Ordering);
+        QVERIFY(!desk()->order().isEmpty());
+        QVERIFY(serve());
+    }
+
+    // A seven-line order and a long count: every line of the ticket stays in
+    // sight, the order first of all.
+    void ticketNeverHidesTheOrder()
+    {
+        const quint64 seed = seedWhere(3, [](const shop::CustomerOrder &o) { return shop::orderLines(o).size() >= 6; });
+        startWith(customersFile(3, seed));
+        QVERIFY(ringUp(desk()->order()));
+        QVERIFY(countBack(std::vector<qint32>(23, 1)));
+        QVERIFY(press(u"OK")); // a miss: the hint shows the count
+        QVERIFY(countBack(std::vector<qint32>(17, 5)));
+        QWidget *ticket = desk()->ticket();
+        QCoreApplication::sendPostedEvents();
+        for (QWidget *w : ticket->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(ticket))
+                continue;
+            const QRect box(w->mapTo(ticket, QPoint()), w->size());
+            QVERIFY2(ticket->rect().contains(box), qPrintable(w->objectName()));
+            if (w->hasHeightForWidth())
+                QVERIFY2(w->height() >= w->heightForWidth(w->width()), qPrintable(w->objectName()));
+        }
+        QVERIFY(ticket->findChild<QWidget *>(u"CustomerOrder"_s)->isVisible());
+    }
+
+    // Nothing on the ticket takes the keyboard from the counter; a key that
+    // reaches the ticket all the same does what it does on the counter, and
+    // a ticket closed by hand comes back with A.
+    void ticketLeavesTheKeysToTheCounter()
+    {
+        startWith(customersFile(1, 9));
+        GUI *gui = GUI::instance();
+        gui->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(gui));
+        QTRY_VERIFY(desk()->ticket() && desk()->ticket()->isVisible());
+        QWidget *ticket = desk()->ticket();
+        QVERIFY(ticket->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+        QVERIFY(ticket->testAttribute(Qt::WA_ShowWithoutActivating));
+        for (QWidget *w : ticket->findChildren<QWidget *>())
+            QVERIFY2(w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
+        // After a click on the ticket's button, the number keys still order.
+        QTest::mouseClick(ticket->findChild<QWidget *>(u"CustomerSayAgain"_s), Qt::LeftButton);
+        QTest::keyClick(ticket, Qt::Key_1);
+        QCOMPARE(text("EditField10"), u"1"_s);
+        ticket->close();
+        QVERIFY(!ticket->isVisible());
+        gui->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(gui));
+        QTest::keyClick(gui, Qt::Key_A);
+        QVERIFY(ticket->isVisible());
+    }
+
+    // Change counted up as a cashier does, out loud and on the ticket; a
+    // click on a counted piece takes it back.
+    void countingUpOutLoud_data()
+    {
+        QTest::addColumn<bool>("sound");
+        QTest::newRow("sound on") << true;
+        QTest::newRow("sound off") << false;
+    }
+
+    void countingUpOutLoud()
+    {
+        QFETCH(bool, sound);
+        const quint64 seed = seedWhere(1, [](const shop::CustomerOrder &o) { return o.change() > 35; });
+        startWith(customersFile(1, seed), prefsWithPrices({15, 10, 5, 15, 25, 5, 10, 10}, false, sound));
+        const shop::CustomerOrder order = desk()->order();
+        QVERIFY(ringUp(order));
+        rec.heard.clear();
+        QVERIFY(pay({u"$.25"}));
+        const QStringList first = heardFor(rec, [&] {
+            voice::SpeakAmount(order.total);
+            voice::SpeakCountedTo(order.total + 25);
+        });
+        QCOMPARE(rec.heard, sound ? first : QStringList());
+        rec.heard.clear();
+        QVERIFY(pay({u"$.10"}));
+        QCOMPARE(rec.heard, sound ? heardFor(rec, [&] { voice::SpeakCountedTo(order.total + 35); }) : QStringList());
+        QCOMPARE(countedPieces(), (std::vector<qint32>{25, 10}));
+        // The running amounts stand under the pieces, for a screen reader too.
+        auto *strip = desk()->ticket()->findChild<counter::MoneyStrip *>(u"CustomerCountedPieces"_s);
+        QVERIFY(strip->accessibleDescription().contains(shop::moneyText((order.total + 35) / 100.0)));
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->pieceRect(0).center());
+        QCOMPARE(countedPieces(), std::vector<qint32>{10});
+        QCOMPARE(text("Change"), u"$0.10"_s);
+    }
+
+    // The customers speak as people do.
+    void customersSayItRight()
+    {
+        const quint64 fries = seedWhere(1, [](const shop::CustomerOrder &o) { return o.quantities[1] == 1; });
+        startWith(customersFile(1, fries));
+        QVERIFY(press(u"CustomerSayAgain"_s));
+        QVERIFY2(rec.heard.join(u' ').contains(u"SndOne SndOrderOf SndFries"_s), qPrintable(rec.heard.join(u' ')));
+        closeGame();
+        // A dollar with tax: "one dollar, please", never "one dollars".
+        std::array<QString, 8> dollar;
+        dollar.fill(u"95"_s);
+        const quint64 one = seedWhere(
+            1, [](const shop::CustomerOrder &o) { return o.itemCount() == 1; }, dollar);
+        startWith(customersFile(1, one), prefsWithPrices(QList<int>(8, 95)));
+        QCOMPARE(desk()->order().total, 100);
+        for (int n = 1; n <= 8; ++n)
+            for (qint32 k = 0; k < desk()->order().quantities[static_cast<std::size_t>(n - 1)]; ++k)
+                QVERIFY(press(u"BevelButton%1"_s.arg(n)));
+        rec.heard.clear();
+        QVERIFY(press(u"BevelButton9"));
+        QCOMPARE(rec.heard.mid(0, 3), (QStringList{u"SndOneDollar"_s, u"SndPlease"_s, u"SndHeres"_s}));
     }
 
     void ticketCanBeSaid()
