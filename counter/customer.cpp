@@ -169,8 +169,20 @@ void CustomerDesk::switchOn(bool on)
     parts.clearCounter();
     parts.showSalePrices(prefModule::saleIsOn());
     updateControls();
-    if (ticket_)
-        ticket_->hide();
+    hideTicket();
+}
+
+QWidget *CustomerDesk::ticketHost() const
+{
+    return embedded && ticket_ ? ticket_->parentWidget() : ticket_.data();
+}
+
+void CustomerDesk::hideTicket()
+{
+    if (QWidget *host = ticketHost())
+        host->hide();
+    if (parts.makeRoomBeside)
+        parts.makeRoomBeside(QSize());
 }
 
 void CustomerDesk::save()
@@ -452,8 +464,12 @@ void CustomerDesk::showTicket()
         ticket_->sayAgain = [this] { sayOrder(); };
         ticket_->countAgain = [this] { countAgain(); };
         ticket_->takeBack = [this](int index) { takeBack(index); };
-        if (parts.shareKeys)
+        if (!ui::canPlaceWindows() && parts.embedBeside) {
+            parts.embedBeside(ticket_);
+            embedded = true;
+        } else if (parts.shareKeys) {
             parts.shareKeys(ticket_);
+        }
     }
 
     OrderTicket::View v;
@@ -551,6 +567,11 @@ void CustomerDesk::showTicket()
 
 void CustomerDesk::placeAndShow()
 {
+    if (embedded) {
+        ticketHost()->show();
+        ticket_->show();
+        return;
+    }
     if (ticket_->isVisible())
         return;
     if (!parts.window->isVisible()) {
@@ -576,6 +597,8 @@ void CustomerDesk::placeTicket()
     QSize outer = ticket_->frameGeometry().size();
     if (outer == ticket_->size())
         outer = ticket_->size().grownBy(screenfit::assumedFrame);
+    if (parts.makeRoomBeside)
+        parts.makeRoomBeside(outer);
     const QRect counterFrame = parts.window->frameGeometry();
     if (const QScreen *screen = parts.window->screen())
         ticket_->move(screenfit::besideFrame(counterFrame, outer, screen->availableGeometry(), 8));

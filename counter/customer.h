@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 
 #include <array>
 #include <functional>
@@ -49,6 +50,11 @@ struct CounterParts {
     // Lets the counter's keys work while another window of the game has the
     // keyboard.
     std::function<void(QWidget *)> shareKeys;
+    // Draws the counter smaller and moves it where the screen has no room
+    // for a window of this size beside it; an invalid size undoes that.
+    std::function<void(QSize)> makeRoomBeside;
+    // Makes a window part of the counter window, on its right.
+    std::function<void(QWidget *)> embedBeside;
     // The order rung up: the quantity of each item, and the total once Total is pressed.
     std::function<std::array<qint32, 8>()> ItemNo;
     std::function<qint32()> total;
@@ -142,6 +148,9 @@ private:
     bool saveProblemTold = false;
 
     QPointer<OrderTicket> ticket_;
+    bool embedded = false; // the ticket is part of the counter window
+    QWidget *ticketHost() const;
+    void hideTicket();
 };
 
 } // namespace counter

@@ -99,6 +99,8 @@ counter::CounterParts GUI::customerParts()
         redraw();
     };
     parts.shareKeys = [this](QWidget *window) { shareKeys(window); };
+    parts.makeRoomBeside = [this](QSize side) { makeRoomBeside(side); };
+    parts.embedBeside = [this](QWidget *side) { embedBeside(side); };
     parts.ItemNo = [this] { return ItemNo; };
     parts.total = [this] { return total; };
     parts.showPaid = [this](const QString &moneyText) {

@@ -116,6 +116,8 @@ private:
     void nameControls();
     void addPlayKeys();
     void shareKeys(QWidget *window);
+    void makeRoomBeside(QSize side);
+    void embedBeside(QWidget *side);
     void clearOrder();
     void setKeyTip(QWidget *control, const QString &key);
     void Event_Moved();
@@ -140,6 +142,9 @@ private:
     // keeping the saved place at full size).
     bool m_fittedToScreen = false;
     bool m_frameWatched = false;
+    // The scale the counter had before it made room beside it (0: none made).
+    double m_scaleBeforeRoom = 0;
+    static constexpr int roomGap = 8;
     // Windows the counter's keys also work in (the order ticket).
     QList<QPointer<QWidget>> m_keySharers;
 };

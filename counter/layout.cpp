@@ -10,6 +10,7 @@
 #include "ui/menus.h"
 #include "ui/ui.h"
 
+#include <QDockWidget>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -265,6 +266,72 @@ bool GUI::frameKnown()
             windowHandle()->setFramePosition(target);
     }
     return true;
+}
+
+// Where the screen has no room for a window beside the counter (the order
+// ticket), the counter is drawn smaller and moved so that both fit side by
+// side: neither may cover the other. An invalid size gives the counter back
+// the scale it had before.
+void GUI::makeRoomBeside(QSize side)
+{
+    using namespace counter::screenfit;
+    if (!side.isValid()) {
+        if (m_scaleBeforeRoom > 0 && m_scaleBeforeRoom != m_contentScale) {
+            scaleContent(m_scaleBeforeRoom);
+            layout()->activate();
+        }
+        m_scaleBeforeRoom = 0;
+        return;
+    }
+    const QList<QRect> areas = usableAreas();
+    QRect frame = frameGeometry();
+    const int home = homeArea(frame, areas);
+    if (home < 0)
+        return;
+    const QRect &area = areas[home];
+    if (frame.width() + roomGap + side.width() <= area.width())
+        return;
+    QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (margins.isNull())
+        margins = assumedFrame;
+    const WindowParts parts{drawnSize, QSize(margins.left() + margins.right() + roomGap + side.width(),
+                                             menuBar()->height() + margins.top() + margins.bottom())};
+    const double scale = scaleToFit(parts, area.size());
+    if (scale < m_contentScale) {
+        if (m_scaleBeforeRoom <= 0)
+            m_scaleBeforeRoom = m_contentScale;
+        scaleContent(scale);
+        layout()->activate();
+        frame = frameGeometry();
+        frame.setSize(counter::screenfit::frameSize(parts, scale) - QSize(roomGap + side.width(), 0));
+    }
+    if (!ui::canPlaceWindows())
+        return;
+    // From the left edge of the area the two fit; the counter keeps its
+    // place where it already leaves room.
+    const int left =
+        std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width() - roomGap - side.width()));
+    const QPoint target = pullInside(QRect(QPoint(left, frame.top()), frame.size()), area);
+    if (target != frame.topLeft()) {
+        if (frameGeometry().topLeft() == pos())
+            move(target);
+        else
+            move(target + (pos() - frameGeometry().topLeft()));
+    }
+}
+
+// Where the window system places windows itself (Wayland), a window beside
+// the counter could open anywhere, over the counter too: it becomes part of
+// the counter window instead, on its right.
+void GUI::embedBeside(QWidget *side)
+{
+    auto *dock = new QDockWidget(this);
+    dock->setObjectName(side->objectName() + QStringLiteral("Dock"));
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dock->setTitleBarWidget(new QWidget(dock));
+    side->setWindowFlags(Qt::Widget);
+    dock->setWidget(side);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
 }
 
 // Draws the content at scale: every control's place and size, and the size of

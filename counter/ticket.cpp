@@ -410,7 +410,7 @@ void OrderTicket::showView(const View &view)
 void OrderTicket::keepOnScreen()
 {
     const QScreen *screen = m_counter->screen();
-    if (!screen || !ui::canPlaceWindows())
+    if (!screen || !isWindow() || !ui::canPlaceWindows())
         return;
     const QRect area = screen->availableGeometry();
     const QRect frame = frameGeometry();
@@ -426,7 +426,7 @@ void OrderTicket::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     // Where a window system gives the ticket the keyboard all the same
     // (a click where focus follows clicks), it goes straight back.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_counter->isVisible())
+    if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow() && m_counter->isVisible())
         m_counter->activateWindow();
 }
 

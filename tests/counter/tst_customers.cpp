@@ -10,11 +10,13 @@
 #include "shop/rules.h"
 #include "support/testmain.h"
 #include "ui/menus.h"
+#include "ui/ui.h"
 #include "voice/speak.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -130,6 +132,19 @@ std::vector<qint32> countedPieces()
     QWidget *ticket = desk()->ticket();
     auto *strip = ticket ? ticket->findChild<counter::MoneyStrip *>(u"CustomerCountedPieces"_s) : nullptr;
     return strip ? strip->pieces() : std::vector<qint32>{};
+}
+
+// Whether the ticket covers any of the counter: as a window of its own
+// beside the counter's frame, or as part of the counter window beside its
+// content.
+bool ticketCoversCounter()
+{
+    GUI *gui = GUI::instance();
+    QWidget *ticket = desk()->ticket();
+    if (ticket->isWindow())
+        return ticket->frameGeometry().intersects(gui->frameGeometry());
+    const QRect inCounter(ticket->mapTo(gui, QPoint()), ticket->size());
+    return inCounter.intersects(gui->centralWidget()->geometry());
 }
 
 // The first seed whose first customer of a level, at these prices with the
@@ -341,11 +356,9 @@ private Q_SLOTS:
             QVERIFY(rec.heard.isEmpty());
         }
         QWidget *ticket = desk()->ticket();
-        QVERIFY(ticket && ticket->isVisible());
-        // Beside the counter, where the screen has room for both.
-        const QRect counterFrame = GUI::instance()->frameGeometry();
-        if (GUI::instance()->screen()->availableGeometry().width() >= counterFrame.width() + ticket->width() + 16)
-            QVERIFY(!ticket->geometry().intersects(counterFrame));
+        QTRY_VERIFY(ticket && ticket->isVisible());
+        // Beside the counter, never over it, whatever room the screen has.
+        QVERIFY(!ticketCoversCounter());
         QCOMPARE(ticketText("CustomerOrder"), shop::orderLines(order).join(u'\n'));
         QCOMPARE(checked("RadioButton1"), order.sale);
         QCOMPARE(ticket->findChild<QLabel *>(u"CustomerSale"_s)->isVisibleTo(ticket), order.sale);
@@ -612,7 +625,9 @@ private Q_SLOTS:
         QVERIFY(serve());
         QCOMPARE(prefModule::saleIsOn(), parentSale);
         GUI::instance()->savePreferences();
-        QCOMPARE(readFile(prefModule::prefsFilePath()).toUtf8(), fileBefore);
+        // Line for line, but for where the counter stands (on a small screen
+        // it moved to make room for the ticket).
+        QCOMPARE(readFile(prefModule::prefsFilePath()).toUtf8().split('\n').mid(1), fileBefore.split('\n').mid(1));
         // Customers off: the counter is back at the parent's setting.
         QVERIFY(chooseMenuItem("FileCustomers"));
         QCOMPARE(checked("RadioButton1"), parentSale);
@@ -719,12 +734,13 @@ private Q_SLOTS:
     {
         startWith(customersFile(1, 9));
         GUI *gui = GUI::instance();
-        gui->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(gui));
+        QVERIFY(QTest::qWaitForWindowExposed(gui));
         QTRY_VERIFY(desk()->ticket() && desk()->ticket()->isVisible());
         QWidget *ticket = desk()->ticket();
-        QVERIFY(ticket->windowFlags() & Qt::WindowDoesNotAcceptFocus);
-        QVERIFY(ticket->testAttribute(Qt::WA_ShowWithoutActivating));
+        if (ticket->isWindow()) {
+            QVERIFY(ticket->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+            QVERIFY(ticket->testAttribute(Qt::WA_ShowWithoutActivating));
+        }
         for (QWidget *w : ticket->findChildren<QWidget *>())
             QVERIFY2(w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
         // After a click on the ticket's button, the number keys still order.
@@ -733,9 +749,15 @@ private Q_SLOTS:
         QCOMPARE(text("EditField10"), u"1"_s);
         ticket->close();
         QVERIFY(!ticket->isVisible());
-        gui->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(gui));
-        QTest::keyClick(gui, Qt::Key_A);
+        if (ui::canPlaceWindows()) {
+            gui->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(gui));
+            QTest::keyClick(gui, Qt::Key_A);
+        } else {
+            // A Wayland client cannot make its window the active one: the
+            // key's shortcut is pressed as the compositor would deliver it.
+            emit gui->findChild<QShortcut *>(u"CustomerSayAgainKey"_s)->activated();
+        }
         QVERIFY(ticket->isVisible());
     }
 

@@ -63,7 +63,12 @@ read -r ring2 change2 <<<"${plan[1]}"
 [[ "$change2" == - ]] && change2=""
 echo "First customer: rings up '$ring1', change '$change1'"
 expect "the order said again (A)" a
-keys "$ring1"
+# A click on the ticket's Say It Again leaves the keyboard with the counter:
+# the order is typed to whatever window has the keys now.
+eval "$(xdotool getwindowgeometry --shell "$ticket" | sed 's/^/T_/')"
+xdotool mousemove --window "$ticket" $((T_WIDTH / 4)) $((T_HEIGHT - 20)) click 1
+sleep 4 # the order is said again
+for ((i = 0; i < ${#ring1}; i++)); do xdotool key "${ring1:i:1}"; done
 expect "Total: the total, and the customer pays" t
 expect "a penny too many: let's count again" "${change1}po"
 expect "the right change: that's right" "${change1}o"
@@ -74,7 +79,9 @@ expect "Total" t
 expect "right the first time" "${change2}o"
 
 xdotool windowfocus --sync "$wid" key ctrl+q
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+# The change is counted up out loud piece by piece: the quit waits behind
+# the count-up of keys typed faster than a child presses them.
+for _ in $(seq 300); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app_pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
 app_pid=""
 grep -qx "#Served 2" "$customers" || fail "tally: $(tr '\n' ' ' <"$customers")"
