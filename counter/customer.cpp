@@ -397,6 +397,14 @@ bool CustomerDesk::okPressed()
     return true;
 }
 
+void CustomerDesk::deadPress()
+{
+    if (stage_ == Stage::Away)
+        return;
+    showTicket();
+    ticket_->nudge();
+}
+
 void CustomerDesk::countAgain()
 {
     if (stage_ != Stage::Counting)

@@ -97,6 +97,9 @@ public:
     // Menu handlers, found by the items' names.
     bool _FileCustomers_Action();
     bool _CustomerLevel_Action(int level);
+    // A press of a control that counts for nothing now: the ticket points
+    // at what to do instead.
+    void deadPress();
     // Says the order again (the ticket's button).
     void sayOrder();
     // Clears the change counted so far, to count it again.

@@ -53,6 +53,9 @@ GUI::GUI(QWidget *parent) : QMainWindow(parent)
     nameControls();
     addPlayKeys();
     customers = new counter::CustomerDesk(customerParts());
+    content->installEventFilter(this);
+    for (QPushButton *button : content->findChildren<QPushButton *>())
+        button->installEventFilter(this);
 
     // A main window has no default-button handling of its own: Return and
     // Enter press the support button wherever the focus is.
@@ -66,6 +69,13 @@ GUI::GUI(QWidget *parent) : QMainWindow(parent)
 }
 
 GUI::~GUI() = default;
+
+void GUI::deadPress()
+{
+    // With customers, the ticket points at what counts now; in free play a
+    // disabled control is as it always was.
+    customers->deadPress();
+}
 
 // What the customers may touch of the counter: the controls they fill in and
 // the handlers they press, as the child would.

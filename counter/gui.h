@@ -116,6 +116,8 @@ private:
     void nameControls();
     void addPlayKeys();
     void shareKeys(QWidget *window);
+    // A press of a control that is disabled right now.
+    void deadPress();
     void makeRoomBeside(QSize side);
     void embedBeside(QWidget *side);
     void clearOrder();

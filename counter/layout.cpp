@@ -18,6 +18,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -424,7 +425,15 @@ void GUI::addPlayKeys()
         connect(shortcut, &QShortcut::activated, control, std::move(press));
         setKeyTip(control, keyText(key));
     };
-    auto click = [](QPushButton *button) { return [button] { button->click(); }; };
+    // A key for a control that counts for nothing right now says so, as a
+    // click on it does (deadPress), rather than doing nothing at all.
+    auto click = [this](QPushButton *button) {
+        return [this, button] {
+            if (!button->isEnabled())
+                deadPress();
+            button->click();
+        };
+    };
     for (int n = 1; n <= 8; ++n) {
         setKeyTip(itemButtons[n - 1], itemKeyText(n));
         setKeyTip(canvases[n - 1], reductionKeyText(n));
@@ -436,7 +445,11 @@ void GUI::addPlayKeys()
         counter::Canvas *canvas = canvases[n - 1];
         const QKeySequence key = moneyKey(n);
         canvas->keyText = keyText(key);
-        addKey(canvas, key, [canvas] { canvas->press(); });
+        addKey(canvas, key, [this, canvas] {
+            if (!canvas->isEnabled())
+                deadPress();
+            canvas->press();
+        });
     }
     addKey(OK, okKey, click(OK));
     Kagi1->setToolTip(QStringLiteral("%1 (key %2)").arg(Kagi1->text(), keyText(QKeySequence(Qt::Key_Return))));
@@ -460,6 +473,18 @@ void GUI::shareKeys(QWidget *window)
 
 bool GUI::eventFilter(QObject *watched, QEvent *event)
 {
+    // A click on a disabled control: a button keeps it, anything else passes
+    // it on to the content behind.
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == centralWidget()) {
+            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+            if (QWidget *child = centralWidget()->childAt(at); child && !child->isEnabled())
+                deadPress();
+        } else if (auto *button = qobject_cast<QPushButton *>(watched); button && !button->isEnabled()) {
+            deadPress();
+        }
+        return false;
+    }
     if (event->type() == QEvent::KeyPress && m_keySharers.contains(qobject_cast<QWidget *>(watched))) {
         keyPressEvent(static_cast<QKeyEvent *>(event));
         return event->isAccepted();
@@ -489,7 +514,10 @@ void GUI::keyPressEvent(QKeyEvent *event)
     event->accept();
     if (event->isAutoRepeat())
         return;
-    if (press.remove)
+    QWidget *target = press.remove ? static_cast<QWidget *>(canvases[press.item - 1]) : itemButtons[press.item - 1];
+    if (!target->isEnabled())
+        deadPress();
+    else if (press.remove)
         canvases[press.item - 1]->press();
     else
         itemButtons[press.item - 1]->click();

@@ -15,6 +15,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -405,6 +406,18 @@ void OrderTicket::showView(const View &view)
     setFixedHeight(heightForWidth(ticketWidth));
     if (isVisible())
         keepOnScreen();
+}
+
+void OrderTicket::nudge()
+{
+    m_nudged = true;
+    colour(m_nextStep, QColor(0x10, 0x2A, 0x60), QColor(0xFF, 0xE0, 0x66));
+    QTimer::singleShot(900, this, [this] {
+        m_nudged = false;
+        m_nextStep->setAutoFillBackground(false);
+        m_nextStep->setPalette(palette());
+        colour(m_nextStep, QColor(0x10, 0x2A, 0x60));
+    });
 }
 
 void OrderTicket::keepOnScreen()

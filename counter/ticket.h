@@ -87,6 +87,10 @@ public:
     void showView(const View &view);
     const View &view() const { return m_view; }
 
+    // Lights up what to do next for a moment: something else was pressed.
+    void nudge();
+    bool nudged() const { return m_nudged; }
+
     // Keeps the ticket inside the screen after it grew.
     void keepOnScreen();
 
@@ -99,6 +103,7 @@ protected:
 
 private:
     QWidget *m_counter;
+    bool m_nudged = false;
     View m_view;
     QLabel *m_title;
     QLabel *m_order;

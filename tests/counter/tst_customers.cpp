@@ -819,6 +819,48 @@ private Q_SLOTS:
         QCOMPARE(rec.heard.mid(0, 3), (QStringList{u"SndOneDollar"_s, u"SndPlease"_s, u"SndHeres"_s}));
     }
 
+    // A control that counts for nothing right now, clicked or pressed by
+    // its key, points the child at what to do instead.
+    void deadPressesPointAtTheNextStep_data()
+    {
+        QTest::addColumn<bool>("paid");
+        QTest::addColumn<QString>("control"); // clicked, or with a key
+        QTest::addColumn<int>("key");
+        QTest::newRow("money clicked before Total") << false << u"Canvas10"_s << 0;
+        QTest::newRow("money key before Total") << false << QString() << int(Qt::Key_D);
+        QTest::newRow("OK clicked before Total") << false << u"OK"_s << 0;
+        QTest::newRow("item key while counting") << true << QString() << int(Qt::Key_1);
+        QTest::newRow("Total key while counting") << true << QString() << int(Qt::Key_T);
+        QTest::newRow("take-off clicked while counting") << true << u"Canvas1"_s << 0;
+    }
+
+    void deadPressesPointAtTheNextStep()
+    {
+        QFETCH(bool, paid);
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        startWith(customersFile(2, 6));
+        GUI *gui = GUI::instance();
+        gui->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(gui));
+        if (paid)
+            QVERIFY(ringUp(desk()->order()));
+        const CustomerDesk::Stage stage = desk()->stage();
+        QVERIFY(!orderTicket()->nudged());
+        if (control.isEmpty()) {
+            QTest::keyClick(gui, Qt::Key(key));
+        } else {
+            QWidget *w = fixture::control(control);
+            QVERIFY(!w->isEnabled());
+            QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        }
+        QVERIFY(orderTicket()->nudged());
+        QCOMPARE(desk()->stage(), stage);
+        QCOMPARE(text("AmtPaid"), paid ? shop::moneyText(desk()->order().cash / 100.0) : u"$0.00"_s);
+        QCOMPARE(text("Change"), u"$0.00"_s);
+        QTRY_VERIFY(!orderTicket()->nudged());
+    }
+
     void ticketCanBeSaid()
     {
         startWith(customersFile(1, 1));
