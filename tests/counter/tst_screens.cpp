@@ -148,18 +148,17 @@ private Q_SLOTS:
     void ticketInReach_data()
     {
         QTest::addColumn<QPoint>("saved");
-        QTest::addColumn<bool>("beside");
-        QTest::newRow("1024x600") << QPoint(10, 70) << true;
-        // No room beside the counter: the ticket goes over its left side.
-        QTest::newRow("800x600") << QPoint(1034, 70) << false;
+        QTest::newRow("1024x600") << QPoint(10, 70);
+        // No room beside the counter at full size: the counter is drawn
+        // smaller and moved, so that the ticket covers none of it.
+        QTest::newRow("800x600") << QPoint(1034, 70);
     }
 
     // With customers on, the order ticket opens wholly inside the screen's
-    // free area, beside the counter where there is room.
+    // free area, beside the counter, and the counter too stays on the screen.
     void ticketInReach()
     {
         QFETCH(QPoint, saved);
-        QFETCH(bool, beside);
         prefModule::CustomerSettings customers;
         customers.on = true;
         QVERIFY(prefModule::saveCustomers(customers));
@@ -176,7 +175,8 @@ private Q_SLOTS:
                                                       .arg(frame.y())
                                                       .arg(frame.width())
                                                       .arg(frame.height())));
-        QCOMPARE(!frame.intersects(gui->frameGeometry()), beside);
+        QVERIFY(!frame.intersects(gui->frameGeometry()));
+        QVERIFY(area.contains(gui->frameGeometry()));
     }
 };
 
