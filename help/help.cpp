@@ -66,6 +66,14 @@ QString Help::helpText()
                        "After the order is taken and a total is calculated, enter the cash amount given by "
                        "the customer and the change will be calculated."
                        "\r\r"
+                       "Customers can come to the counter too: choose Customers Come in the File menu.  "
+                       "A customer says the order, and the order ticket beside the counter shows it.  "
+                       "Ring it up with the item buttons and click Total, and the customer pays.  "
+                       "Then count the change back with the money buttons, counting up from the total "
+                       "to the money the customer gave, and click OK.  The ticket shows the money as "
+                       "bills and coins, says what to do next, and counts the customers served right the "
+                       "first time.  Customer Level in the File menu chooses how hard the customers are."
+                       "\r\r"
                        "Besides just having fun with the point-of-sale application, children can learn how "
                        "to make change.");
     return text;

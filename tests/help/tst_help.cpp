@@ -135,6 +135,12 @@ const QString expectedHelpText = QStringLiteral(
     "buttons to the left of each item to reduce the quantity of that item by one.\r\r"
     "After the order is taken and a total is calculated, enter the cash amount given by the customer and the "
     "change will be calculated.\r\r"
+    "Customers can come to the counter too: choose Customers Come in the File menu.  A customer says the order, "
+    "and the order ticket beside the counter shows it.  Ring it up with the item buttons and click Total, and the "
+    "customer pays.  Then count the change back with the money buttons, counting up from the total to the money "
+    "the customer gave, and click OK.  The ticket shows the money as bills and coins, says what to do next, and "
+    "counts the customers served right the first time.  Customer Level in the File menu chooses how hard the "
+    "customers are.\r\r"
     "Besides just having fun with the point-of-sale application, children can learn how to make change.");
 
 // The help text as the view shows it: one paragraph a line, blank lines between.
@@ -210,7 +216,7 @@ private Q_SLOTS:
         // Six paragraphs, blank lines between, the double spaces kept.
         QCOMPARE(Help::helpText(), expectedHelpText);
         QCOMPARE(text->toPlainText(), shownHelpText());
-        QCOMPARE(text->document()->blockCount(), 11);
+        QCOMPARE(text->document()->blockCount(), 13);
 
         // Every item of the bar is reachable by its accessor.
         const QList<QPair<QAction *, const char *>> items = {
