@@ -892,6 +892,11 @@ private Q_SLOTS:
         QCOMPARE(counted->text(QAccessible::Name), u"quarter, dime"_s);
         QVERIFY(
             counted->text(QAccessible::Description).endsWith(shop::moneyText((desk()->order().total + 35) / 100.0)));
+        // The verdict is read by what it says, as it changes.
+        QVERIFY(press(u"OK"));
+        auto *verdict = ticket->findChild<QLabel *>(u"CustomerVerdict"_s);
+        QVERIFY(verdict->accessibleName().isEmpty());
+        QCOMPARE(QAccessible::queryAccessibleInterface(verdict)->text(QAccessible::Name), verdict->text());
     }
 };
 
