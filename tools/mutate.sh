@@ -53,11 +53,12 @@ tests_for() {
     shop/customer*) echo "tst_customer tst_customerfile tst_customers" ;;
     shop/*) echo "tst_rules tst_order tst_prefs tst_counter tst_prices" ;;
     counter/gui.cpp) echo "tst_counter tst_access tst_prices tst_customers" ;;
-    counter/customer.cpp) echo "tst_customers tst_desktops tst_screens" ;;
+    counter/customer.cpp | counter/ticket.cpp) echo "tst_customers tst_desktops tst_screens" ;;
+    counter/layout.cpp) echo "tst_counter tst_access tst_customers tst_screens tst_look" ;;
     counter/screenfit.cpp) echo "tst_screens tst_counter" ;;
     counter/tables.cpp) echo "tst_counter tst_access tst_keylayouts tst_look" ;;
     counter/*) echo "tst_counter tst_access tst_prices tst_startup tst_look tst_desktops tst_screens" ;;
-    voice/speak.cpp) echo "tst_speak tst_counter" ;;
+    voice/speak.cpp) echo "tst_speak tst_counter tst_customers" ;;
     voice/player.cpp | voice/pulseoutput.cpp) echo "tst_player tst_speak tst_counter $sound_tests" ;;
     voice/*) echo "tst_player tst_speak tst_counter" ;;
     update/document.cpp) echo "tst_updatedoc tst_fuzz_regressions" ;;

@@ -96,6 +96,52 @@ private slots:
         QCOMPARE(recorder.heard, clips(words));
     }
 
+    // The customers' amounts and the count-up, as people say them: "one
+    // dollar", never "one dollars"; between the pieces of a count-up no unit
+    // after the dollars.
+    void customersAmounts_data()
+    {
+        QTest::addColumn<qint32>("amount");
+        QTest::addColumn<QString>("said");    // SpeakAmount
+        QTest::addColumn<QString>("counted"); // SpeakCountedTo
+        QTest::newRow("$0.00") << 0 << ""
+                               << "";
+        QTest::newRow("-$0.05") << -5 << ""
+                                << "";
+        QTest::newRow("$0.01") << 1 << "One Cents"
+                               << "One";
+        QTest::newRow("$0.42") << 42 << "Forty Two Cents"
+                               << "Forty Two";
+        QTest::newRow("$1.00") << 100 << "OneDollar"
+                               << "OneDollar";
+        QTest::newRow("$1.25") << 125 << "OneDollar Twenty Five Cents"
+                               << "OneDollar Twenty Five";
+        QTest::newRow("$2.00") << 200 << "Two Dollars"
+                               << "Two Dollars";
+        QTest::newRow("$3.65") << 365 << "Three Dollars Sixty Five Cents"
+                               << "Three Dollars Sixty Five";
+        QTest::newRow("$20.05") << 2005 << "Twenty Dollars Five Cents"
+                                << "Twenty Dollars Five";
+        QTest::newRow("$100.00") << 10000 << "One Hundred Dollars"
+                                 << "One Hundred Dollars";
+    }
+    void customersAmounts()
+    {
+        QFETCH(qint32, amount);
+        QFETCH(QString, said);
+        QFETCH(QString, counted);
+        voice::SpeakAmount(amount);
+        QCOMPARE(recorder.heard, clips(said));
+        recorder.heard.clear();
+        voice::SpeakCountedTo(amount);
+        QCOMPARE(recorder.heard, clips(counted));
+        recorder.heard.clear();
+        prefModule::MySound = false;
+        voice::SpeakAmount(amount);
+        voice::SpeakCountedTo(amount);
+        QCOMPARE(recorder.heard, QStringList());
+    }
+
     void soundOffSaysNothing_data()
     {
         QTest::addColumn<qint32>("amount");
