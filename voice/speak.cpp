@@ -72,39 +72,35 @@ void SpeakPrice(qint32 a)
 }
 
 namespace {
-// The dollars of an amount, as said before its cents.
-void speakDollars(qint32 dollars)
+// Dollars ("one dollar", "two dollars") then the cents, with the word
+// "cents" or, counting up, without it.
+void speakDollarsAndCents(qint32 cents, bool centsWord)
 {
-    if (dollars == 1) {
-        playAndWait(Clip::SndOneDollar);
+    if (!prefModule::MySound || cents <= 0)
         return;
+    const Sentence sentence;
+    if (const qint32 dollars = cents / 100; dollars == 1) {
+        playAndWait(Clip::SndOneDollar);
+    } else if (dollars > 1) {
+        SpeakNumber(dollars);
+        playAndWait(Clip::SndDollars);
     }
-    SpeakNumber(dollars);
-    playAndWait(Clip::SndDollars);
+    if (cents % 100 == 0)
+        return;
+    SpeakNumber(cents % 100);
+    if (centsWord)
+        playAndWait(Clip::SndCents);
 }
 } // namespace
 
 void SpeakAmount(qint32 cents)
 {
-    if (!prefModule::MySound || cents <= 0)
-        return;
-    const Sentence sentence;
-    if (cents >= 100)
-        speakDollars(cents / 100);
-    if (cents % 100 != 0) {
-        SpeakNumber(cents % 100);
-        playAndWait(Clip::SndCents);
-    }
+    speakDollarsAndCents(cents, true);
 }
 
 void SpeakCountedTo(qint32 cents)
 {
-    if (!prefModule::MySound || cents <= 0)
-        return;
-    const Sentence sentence;
-    if (cents >= 100)
-        speakDollars(cents / 100);
-    SpeakNumber(cents % 100);
+    speakDollarsAndCents(cents, false);
 }
 
 } // namespace voice
