@@ -91,8 +91,14 @@ if [[ " $all_tests " == *" tst_realsound "* ]]; then
     start_sound_server pulseaudio "$work/sound" || echo "no sound server could be started: the real-sound tests skip" >&2
 fi
 
-export CCACHE_BASEDIR="$work" CCACHE_NOHASHDIR=1
-cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >"$work/cmake.log"
+# ccache, where installed, spares the first build of the copy; a mutant
+# rebuilds one file either way.
+launcher=()
+if command -v ccache >/dev/null; then
+    export CCACHE_BASEDIR="$work" CCACHE_NOHASHDIR=1
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >"$work/cmake.log"
 build_tests() {
     # The _x11 runs use the programs of the same name without it; the second-start
     # script runs the game itself.
