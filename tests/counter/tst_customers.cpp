@@ -861,6 +861,35 @@ private Q_SLOTS:
         QTRY_VERIFY(!orderTicket()->nudged());
     }
 
+    // The money on the ticket looks like money: coins round and in their
+    // metal's colour (copper for the penny), bills green and oblong, the
+    // coins in the order of their real sizes.
+    void moneyLooksLikeMoney()
+    {
+        counter::MoneyStrip strip;
+        strip.setPieces({1, 25, 100, 10});
+        strip.resize(300, strip.heightForWidth(300));
+        const QImage image = strip.grab().toImage();
+        auto colourAt = [&](std::size_t i, QPoint offset) {
+            return image.pixelColor(strip.pieceRect(i).center() + offset);
+        };
+        // Below the value written on it, inside the rim.
+        const QPoint inside(0, strip.pieceRect(0).height() / 2 - 6);
+        const QColor penny = colourAt(0, inside), quarter = colourAt(1, inside), bill = colourAt(2, inside);
+        QVERIFY2(penny.red() > penny.blue() + 60 && penny.red() > penny.green(), qPrintable(penny.name()));
+        QVERIFY2(qAbs(quarter.red() - quarter.blue()) < 20 && quarter.green() > 150, qPrintable(quarter.name()));
+        QVERIFY2(bill.green() > bill.red() + 20 && bill.green() > bill.blue() + 20, qPrintable(bill.name()));
+        // Round: a coin's corner is the background, as past the last piece.
+        const QColor background = image.pixelColor(image.width() - 1, 0);
+        for (std::size_t i : {0, 1, 3}) {
+            const QRect box = strip.pieceRect(i);
+            QCOMPARE(image.pixelColor(box.topLeft() + QPoint(1, 1)), background);
+        }
+        QVERIFY(strip.pieceRect(2).width() > strip.pieceRect(2).height());
+        QVERIFY(strip.pieceRect(1).width() > strip.pieceRect(0).width());
+        QVERIFY(strip.pieceRect(0).width() > strip.pieceRect(3).width());
+    }
+
     void ticketCanBeSaid()
     {
         startWith(customersFile(1, 1));
