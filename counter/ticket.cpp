@@ -28,6 +28,8 @@ namespace {
 constexpr int ticketWidth = 320;
 constexpr int gap = 6;
 constexpr int amountHeight = 14; // the running amount under a piece
+// The text size a label was drawn at, for drawing it smaller on a short screen.
+constexpr const char *drawnSize = "zingarooDrawnSize";
 
 QSize pieceSize(qint32 cents)
 {
@@ -120,6 +122,7 @@ QLabel *ticketLabel(QWidget *parent, const char *name, int size, bool bold)
     auto *label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(ui::font(QStringLiteral("Helvetica Neue"), size, bold));
+    label->setProperty(drawnSize, size);
     label->setWordWrap(true);
     // Nothing on the ticket takes the keyboard: the number and letter keys
     // belong to the counter. Screen readers read the labels by their text.
@@ -163,6 +166,15 @@ void MoneyStrip::setPieces(const std::vector<qint32> &pieces, qint32 from, bool 
     update();
 }
 
+void MoneyStrip::setScale(double scale)
+{
+    if (scale == m_scale)
+        return;
+    m_scale = scale;
+    updateGeometry();
+    update();
+}
+
 void MoneyStrip::setTakeBack(bool on)
 {
     m_takeBack = on;
@@ -174,17 +186,18 @@ std::vector<QRect> MoneyStrip::layoutFor(int width) const
 {
     std::vector<QRect> boxes;
     int x = 0, y = 0, rowHeight = 0;
-    const int under = m_from >= 0 ? amountHeight : 0;
+    const int under = m_from >= 0 ? scaled(amountHeight) : 0;
+    const int row = scaled(44);
     for (qint32 piece : m_pieces) {
-        const QSize size = pieceSize(piece);
-        const int cell = std::max(size.width(), m_from >= 0 ? 40 : 0);
+        const QSize size = pieceSize(piece) * m_scale;
+        const int cell = std::max(size.width(), m_from >= 0 ? scaled(40) : 0);
         if (x > 0 && x + cell > width) {
             x = 0;
             y += rowHeight + gap;
             rowHeight = 0;
         }
-        boxes.emplace_back(x + (cell - size.width()) / 2, y + (44 - size.height()) / 2, size.width(), size.height());
-        rowHeight = std::max(rowHeight, 44 + under);
+        boxes.emplace_back(x + (cell - size.width()) / 2, y + (row - size.height()) / 2, size.width(), size.height());
+        rowHeight = std::max(rowHeight, row + under);
         x += cell + gap;
     }
     return boxes;
@@ -201,9 +214,10 @@ int MoneyStrip::heightForWidth(int width) const
     if (m_pieces.empty())
         return 0;
     int bottom = 0;
-    const int under = m_from >= 0 ? amountHeight : 0;
+    const int under = m_from >= 0 ? scaled(amountHeight) : 0;
+    const int row = scaled(44);
     for (const QRect &box : layoutFor(width))
-        bottom = std::max(bottom, box.top() - (44 - box.height()) / 2 + 44 + under);
+        bottom = std::max(bottom, box.top() - (row - box.height()) / 2 + row + under);
     return bottom;
 }
 
@@ -220,8 +234,9 @@ void MoneyStrip::paintEvent(QPaintEvent *)
         p.setOpacity(0.55);
     const std::vector<QRect> boxes = layoutFor(width());
     const std::vector<qint32> amounts = shop::countUp(std::max(m_from, 0), m_pieces);
-    QFont face = ui::font(QStringLiteral("Helvetica Neue"), 13, true);
-    QFont small = ui::font(QStringLiteral("Helvetica Neue"), 11, false);
+    QFont face = ui::font(QStringLiteral("Helvetica Neue"), std::max(9, scaled(13)), true);
+    QFont small = ui::font(QStringLiteral("Helvetica Neue"), std::max(9, scaled(11)), false);
+    const int row = scaled(44);
     for (std::size_t i = 0; i < m_pieces.size(); ++i) {
         const qint32 piece = m_pieces[i];
         const QRectF box = QRectF(boxes[i]).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -248,8 +263,8 @@ void MoneyStrip::paintEvent(QPaintEvent *)
         p.drawText(box, Qt::AlignCenter, text);
         if (m_from >= 0) {
             p.setFont(small);
-            const QRect under(boxes[i].center().x() - 24, boxes[i].top() - (44 - boxes[i].height()) / 2 + 44, 48,
-                              amountHeight);
+            const QRect under(boxes[i].center().x() - 24, boxes[i].top() - (row - boxes[i].height()) / 2 + row, 48,
+                              scaled(amountHeight));
             p.drawText(under, Qt::AlignCenter, money(amounts[i + 1]));
         }
     }
@@ -307,6 +322,7 @@ OrderTicket::OrderTicket(QWidget *counterWindow)
     m_verdict = verdict;
     m_verdict->setObjectName(QStringLiteral("CustomerVerdict"));
     m_verdict->setFont(ui::font(QStringLiteral("Helvetica Neue"), 22, true));
+    m_verdict->setProperty(drawnSize, 22);
     m_verdict->setWordWrap(true);
     m_verdict->setIndent(44);
     m_verdict->setMargin(6);
@@ -402,8 +418,27 @@ void OrderTicket::showView(const View &view)
 
     // The ticket grows and shrinks with what it shows: nothing on it is ever
     // cut off.
-    layout()->activate();
-    setFixedHeight(heightForWidth(ticketWidth));
+    // On a screen too short for all of it, its texts are set smaller, down to
+    // a size a child still reads, rather than the bottom going off screen.
+    const QScreen *screen = m_counter->screen();
+    const int room = screen ? screen->availableGeometry().height() - 40 : 0;
+    int height = 0;
+    for (double scale : {1.0, 0.85, 0.72, 0.6}) {
+        m_cash->setScale(scale);
+        m_counted->setScale(scale);
+        for (QLabel *label : findChildren<QLabel *>()) {
+            if (const int size = label->property(drawnSize).toInt(); size > 0) {
+                QFont font = label->font();
+                font.setPixelSize(std::max(11, int(std::lround(size * scale))));
+                label->setFont(font);
+            }
+        }
+        layout()->activate();
+        height = heightForWidth(ticketWidth);
+        if (room <= 0 || height <= room)
+            break;
+    }
+    setFixedHeight(height);
     if (isVisible())
         keepOnScreen();
 }

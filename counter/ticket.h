@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <cmath>
+
 #include <functional>
 #include <vector>
 
@@ -28,6 +30,8 @@ public:
     // from < 0: no running amounts under the pieces.
     void setPieces(const std::vector<qint32> &pieces, qint32 from = -1, bool faded = false);
     const std::vector<qint32> &pieces() const { return m_pieces; }
+    // Drawn smaller on a short screen (1: as drawn).
+    void setScale(double scale);
     // Pressing a piece takes it back (only where that makes sense).
     void setTakeBack(bool on);
     // Where piece i is drawn, in the strip's coordinates.
@@ -46,6 +50,8 @@ protected:
 
 private:
     std::vector<QRect> layoutFor(int width) const;
+    int scaled(int length) const { return int(std::lround(length * m_scale)); }
+    double m_scale = 1.0;
     std::vector<qint32> m_pieces;
     qint32 m_from = -1;
     bool m_faded = false;

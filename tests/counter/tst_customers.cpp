@@ -711,20 +711,29 @@ private Q_SLOTS:
         const quint64 seed = seedWhere(3, [](const shop::CustomerOrder &o) { return shop::orderLines(o).size() >= 6; });
         startWith(customersFile(3, seed));
         QVERIFY(ringUp(desk()->order()));
-        QVERIFY(countBack(std::vector<qint32>(23, 1)));
-        QVERIFY(press(u"OK")); // a miss: the hint shows the count
-        QVERIFY(countBack(std::vector<qint32>(17, 5)));
         QWidget *ticket = desk()->ticket();
-        QCoreApplication::sendPostedEvents();
-        for (QWidget *w : ticket->findChildren<QWidget *>()) {
-            if (!w->isVisibleTo(ticket))
-                continue;
-            const QRect box(w->mapTo(ticket, QPoint()), w->size());
-            QVERIFY2(ticket->rect().contains(box), qPrintable(w->objectName()));
-            if (w->hasHeightForWidth())
-                QVERIFY2(w->height() >= w->heightForWidth(w->width()), qPrintable(w->objectName()));
-        }
-        QVERIFY(ticket->findChild<QWidget *>(u"CustomerOrder"_s)->isVisible());
+        auto allInSight = [ticket] {
+            QCoreApplication::sendPostedEvents();
+            for (QWidget *w : ticket->findChildren<QWidget *>()) {
+                if (!w->isVisibleTo(ticket))
+                    continue;
+                const QRect box(w->mapTo(ticket, QPoint()), w->size());
+                if (!ticket->rect().contains(box)
+                    || (w->hasHeightForWidth() && w->height() < w->heightForWidth(w->width())))
+                    return fail(w->objectName() + u" is cut off"_s), false;
+            }
+            // All of it on the screen, the short 800x600 one of these tests too.
+            if (!ticket->screen()->availableGeometry().contains(ticket->frameGeometry()))
+                return fail(u"the ticket runs off the screen"_s), false;
+            return ticket->findChild<QWidget *>(u"CustomerOrder"_s)->isVisible();
+        };
+        QVERIFY(countBack(std::vector<qint32>(23, 1)));
+        QVERIFY(allInSight());
+        QVERIFY(press(u"OK")); // a miss: the hint draws the whole count
+        QCOMPARE(mood(), counter::OrderTicket::Mood::Wrong);
+        QVERIFY(allInSight());
+        QVERIFY(countBack(std::vector<qint32>(17, 5)));
+        QVERIFY(allInSight());
     }
 
     // Nothing on the ticket takes the keyboard from the counter; a key that

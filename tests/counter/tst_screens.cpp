@@ -4,11 +4,14 @@
 // every screen is pulled onto the nearest; on the small screens every control
 // lies inside the screen and is the widget found under its own middle.
 #include "app/app.h"
+#include "counter/customer.h"
 #include "counter/gui.h"
 #include "counter/screenfit.h"
 #include "prices/prices.h"
+#include "shop/customer.h"
 #include "shop/customerfile.h"
 #include "shop/prefs.h"
+#include "shop/rules.h"
 #include "shop/state.h"
 #include "support/testmain.h"
 #include "voice/player.h"
@@ -25,12 +28,13 @@ const QRect netbook(0, 0, 1024, 600);
 const QRect small(1024, 0, 800, 600);
 const QRect large(1824, 0, 1280, 1024);
 
-GUI *startAt(const QPoint &saved)
+GUI *startAt(const QPoint &saved, const QByteArray &more = {})
 {
     QDir().mkpath(prefModule::prefsFolder());
     QFile f(prefModule::prefsFilePath());
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(QStringLiteral("#Window1Position %1,%2\n#SoundFlag SoundOff\n").arg(saved.y()).arg(saved.x()).toUtf8());
+        f.write(QStringLiteral("#Window1Position %1,%2\n#SoundFlag SoundOff\n").arg(saved.y()).arg(saved.x()).toUtf8()
+                + more);
     f.close();
     prefModule::resetToProgramStart();
     return static_cast<App *>(qApp)->lateStartUp();
@@ -148,10 +152,14 @@ private Q_SLOTS:
     void ticketInReach_data()
     {
         QTest::addColumn<QPoint>("saved");
-        QTest::newRow("1024x600") << QPoint(10, 70);
+        QTest::addColumn<bool>("tall"); // a long order and a long count missed
+        QTest::newRow("1024x600") << QPoint(10, 70) << false;
         // No room beside the counter at full size: the counter is drawn
         // smaller and moved, so that the ticket covers none of it.
-        QTest::newRow("800x600") << QPoint(1034, 70);
+        QTest::newRow("800x600") << QPoint(1034, 70) << false;
+        // Too short for the tallest ticket at full size: its texts are set
+        // smaller rather than its bottom going off the screen.
+        QTest::newRow("800x600, the tallest ticket") << QPoint(1034, 70) << true;
     }
 
     // With customers on, the order ticket opens wholly inside the screen's
@@ -159,15 +167,46 @@ private Q_SLOTS:
     void ticketInReach()
     {
         QFETCH(QPoint, saved);
+        QFETCH(bool, tall);
         prefModule::CustomerSettings customers;
         customers.on = true;
+        if (tall) {
+            // A level-3 customer with six or more lines on the order.
+            std::array<QString, 8> prices;
+            for (const auto &info : shop::items)
+                prices[static_cast<std::size_t>(info.number - 1)] = QString::fromLatin1(info.defaultPrice);
+            customers.level = 3;
+            customers.seeded = true;
+            for (customers.seed = 1;; ++customers.seed) {
+                shop::Dice dice(customers.seed);
+                if (shop::orderLines(shop::nextCustomer(3, prices, false, dice)).size() >= 6)
+                    break;
+            }
+        }
         QVERIFY(prefModule::saveCustomers(customers));
-        GUI *gui = startAt(saved);
+        QByteArray prices;
+        for (const auto &info : shop::items)
+            prices += "#Item" + QByteArray::number(info.number) + " " + info.defaultPrice + "\n";
+        GUI *gui = startAt(saved, tall ? prices : QByteArray());
         QVERIFY(QTest::qWaitForWindowExposed(gui));
         auto *ticket = gui->findChild<QWidget *>(QStringLiteral("CustomerTicket"));
         QVERIFY(ticket);
         QTRY_VERIFY(ticket->isVisible()); // once the counter has drawn its first frame
         QVERIFY(QTest::qWaitForWindowExposed(ticket));
+        if (tall) {
+            // Rung up, then 23 pennies counted and missed: the hint draws them all.
+            const shop::CustomerOrder order = gui->customers->order();
+            for (int n = 1; n <= 8; ++n)
+                for (qint32 k = 0; k < order.quantities[static_cast<std::size_t>(n - 1)]; ++k)
+                    gui->BevelButton_Action(n);
+            gui->BevelButton9_Action();
+            QCOMPARE(gui->customers->stage(), counter::CustomerDesk::Stage::Counting);
+            for (int k = 0; k < 23; ++k)
+                gui->Canvas_MouseDown(15, 20, 20);
+            gui->OK_Action();
+            QCoreApplication::sendPostedEvents();
+            QVERIFY(ticket->height() > 600 * 3 / 4);
+        }
         const QRect area = QGuiApplication::screenAt(saved)->availableGeometry();
         const QRect frame = ticket->frameGeometry();
         QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("ticket %1,%2 %3x%4")
