@@ -54,8 +54,9 @@ GUI::GUI(QWidget *parent) : QMainWindow(parent)
     addPlayKeys();
     customers = new counter::CustomerDesk(customerParts());
     content->installEventFilter(this);
-    for (QPushButton *button : content->findChildren<QPushButton *>())
-        button->installEventFilter(this);
+    for (QWidget *control : content->findChildren<QWidget *>())
+        if (qobject_cast<QPushButton *>(control) || control->focusPolicy() != Qt::NoFocus)
+            control->installEventFilter(this);
 
     // A main window has no default-button handling of its own: Return and
     // Enter press the support button wherever the focus is.

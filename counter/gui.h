@@ -105,6 +105,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Orders (or takes off) the item of a number key: false for other keys.
+    bool pressItemKey(QKeyEvent *event);
 
 private:
     void buildControls(QWidget *content);

@@ -485,10 +485,13 @@ bool GUI::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    if (event->type() == QEvent::KeyPress && m_keySharers.contains(qobject_cast<QWidget *>(watched))) {
-        keyPressEvent(static_cast<QKeyEvent *>(event));
-        return event->isAccepted();
-    }
+    // The few controls that take the focus (the support button, the sale
+    // switch) would use the keypad's arrows with Num Lock off to move it: an
+    // item key is the counter's before theirs. The ticket passes its keys on.
+    if (event->type() == QEvent::KeyPress && watched != centralWidget()
+        && (m_keySharers.contains(qobject_cast<QWidget *>(watched))
+            || (watched->isWidgetType() && static_cast<QWidget *>(watched)->focusPolicy() != Qt::NoFocus)))
+        return pressItemKey(static_cast<QKeyEvent *>(event));
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -504,16 +507,20 @@ void GUI::keyPressEvent(QKeyEvent *event)
 {
     // The controls of the counter take no typing, so a number key pressed
     // anywhere in the window arrives here.
+    if (!pressItemKey(event))
+        QMainWindow::keyPressEvent(event);
+}
+
+bool GUI::pressItemKey(QKeyEvent *event)
+{
     const QString platform = QGuiApplication::platformName();
     const bool placed = platform == u"xcb" || platform.startsWith(u"wayland");
     const ItemKeyPress press = itemKeyPress(event->key(), event->modifiers(), event->nativeScanCode(), placed);
-    if (press.item == 0) {
-        QMainWindow::keyPressEvent(event);
-        return;
-    }
+    if (press.item == 0)
+        return false;
     event->accept();
     if (event->isAutoRepeat())
-        return;
+        return true;
     QWidget *target = press.remove ? static_cast<QWidget *>(canvases[press.item - 1]) : itemButtons[press.item - 1];
     if (!target->isEnabled())
         deadPress();
@@ -521,4 +528,5 @@ void GUI::keyPressEvent(QKeyEvent *event)
         canvases[press.item - 1]->press();
     else
         itemButtons[press.item - 1]->click();
+    return true;
 }

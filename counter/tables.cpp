@@ -1,5 +1,7 @@
 #include "counter/tables.h"
 
+#include <array>
+
 #include "shop/rules.h"
 
 namespace counter {
@@ -68,6 +70,16 @@ ItemKeyPress itemKeyPress(int key, Qt::KeyboardModifiers modifiers, quint32 scan
     const bool shift = modifiers.testFlag(Qt::ShiftModifier);
     if (placedScanCodes && scanCode >= topRowOne && scanCode <= topRowEight)
         return {int(scanCode - topRowOne) + 1, shift};
+    // The keypad's 1 … 8, by X keycode and by what they type with Num Lock
+    // off (End, Down, … Up): the keypad orders whichever way Num Lock stands.
+    static constexpr std::array<quint32, 8> keypadCodes{87, 88, 89, 83, 84, 85, 79, 80};
+    static constexpr std::array<int, 8> keypadMoves{Qt::Key_End,   Qt::Key_Down,  Qt::Key_PageDown, Qt::Key_Left,
+                                                    Qt::Key_Clear, Qt::Key_Right, Qt::Key_Home,     Qt::Key_Up};
+    if (modifiers.testFlag(Qt::KeypadModifier)) {
+        for (std::size_t i = 0; i < keypadCodes.size(); ++i)
+            if ((placedScanCodes && scanCode == keypadCodes[i]) || key == keypadMoves[i])
+                return {int(i) + 1, shift};
+    }
     if (key >= Qt::Key_1 && key <= Qt::Key_8)
         return {key - Qt::Key_0, shift};
     return {};

@@ -126,6 +126,8 @@ private Q_SLOTS:
         }
         // Caps Lock is no Shift: the top row still orders (on fr it types É, È).
         QTest::newRow("fr Caps Lock number row") << u"fr"_s << u"caps row"_s << added;
+        // Num Lock off: the keypad types End, Down, … and still orders.
+        QTest::newRow("us keypad, Num Lock off") << u"us"_s << u"keypad numlock off"_s << added;
     }
     void itemKeys()
     {
@@ -144,10 +146,15 @@ private Q_SLOTS:
         const bool caps = keys == u"caps row"_s;
         if (caps)
             QVERIFY(pressKeys({u"Caps_Lock"_s}, {}));
-        const bool keyed =
-            pressKeys(keys == u"keypad"_s ? keypad : numberRow, keys == u"shift row"_s ? u"shift"_s : QString());
+        const bool numLockOff = keys == u"keypad numlock off"_s;
+        if (numLockOff)
+            QVERIFY(pressKeys({u"Num_Lock"_s}, {}));
+        const bool keyed = pressKeys(keys.startsWith(u"keypad"_s) ? keypad : numberRow,
+                                     keys == u"shift row"_s ? u"shift"_s : QString());
         if (caps)
             QVERIFY(pressKeys({u"Caps_Lock"_s}, {}));
+        if (numLockOff)
+            QVERIFY(pressKeys({u"Num_Lock"_s}, {}));
         QVERIFY(keyed);
         QVERIFY2(
             quantityFields() == expected,
