@@ -234,6 +234,10 @@ void Prices::Event_Open()
 
 void Prices::ListBox1_Change()
 {
+    // A price typed with the desktop's own digits costs what it says.
+    for (int row = 0; row < rowCount; ++row)
+        if (const QString typed = cellText(row, 0); shop::asciiDigits(typed) != typed)
+            setCellText(row, 0, shop::asciiDigits(typed));
     for (int row = 0; row < rowCount; ++row)
         setCellText(row, 1, shop::salePrice(cellText(row, 0)));
     for (int row = 0; row < rowCount; ++row)

@@ -123,4 +123,16 @@ bool sameText(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+QString asciiDigits(const QString &typed)
+{
+    QString text = typed;
+    for (QChar &c : text) {
+        if (c.isDigit() && c.digitValue() >= 0 && c.digitValue() <= 9)
+            c = QChar(u'0' + c.digitValue());
+        else if (c == QChar(0x066B))
+            c = u'.';
+    }
+    return text;
+}
+
 } // namespace shop

@@ -39,6 +39,11 @@ qint32 wholePart(double value);
 // The decimal text of a whole number: "12", "0", "-8".
 QString decimalText(qint64 value);
 
+// A price as typed, with the digits of any script (Persian ۲۰, Devanagari २०,
+// Thai ๒๐ …) written as the ASCII digits every version of the file reads,
+// and the Arabic decimal separator as a full stop. Anything else is kept.
+QString asciiDigits(const QString &typed);
+
 // The sale price rule: the decimal text of the whole part of value × 0.8.
 QString salePrice(const QString &regularPrice);
 

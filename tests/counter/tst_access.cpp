@@ -312,11 +312,14 @@ private Q_SLOTS:
             << int(Qt::Key_ParenLeft) << KM(Qt::ShiftModifier) << 17 << true << 8 << true;
         QTest::newRow("keypad 2") << int(Qt::Key_2) << KM(Qt::KeypadModifier) << 88 << true << 2 << false;
         // With Num Lock off the keypad types moves; it still orders.
-        QTest::newRow("keypad 1, Num Lock off") << int(Qt::Key_End) << KM(Qt::KeypadModifier) << 87 << true << 1 << false;
-        QTest::newRow("keypad 5, Num Lock off") << int(Qt::Key_Clear) << KM(Qt::KeypadModifier) << 84 << true << 5 << false;
+        QTest::newRow("keypad 1, Num Lock off")
+            << int(Qt::Key_End) << KM(Qt::KeypadModifier) << 87 << true << 1 << false;
+        QTest::newRow("keypad 5, Num Lock off")
+            << int(Qt::Key_Clear) << KM(Qt::KeypadModifier) << 84 << true << 5 << false;
         QTest::newRow("keypad 8, Num Lock off, no place")
             << int(Qt::Key_Up) << KM(Qt::KeypadModifier) << 0 << false << 8 << false;
-        QTest::newRow("keypad 9, Num Lock off") << int(Qt::Key_PageUp) << KM(Qt::KeypadModifier) << 81 << true << 0 << false;
+        QTest::newRow("keypad 9, Num Lock off")
+            << int(Qt::Key_PageUp) << KM(Qt::KeypadModifier) << 81 << true << 0 << false;
         // The arrows and End beside the letters are not the keypad.
         QTest::newRow("arrow up") << int(Qt::Key_Up) << KM() << 111 << true << 0 << false;
         QTest::newRow("End") << int(Qt::Key_End) << KM() << 115 << true << 0 << false;

@@ -33,7 +33,14 @@ QLineEdit *typePrice(int row, const QString &typed)
     if (!editor)
         return nullptr;
     editor->selectAll();
-    QTest::keyClicks(editor, typed);
+    // Digits of other scripts come as the text of keys Qt has no name for,
+    // as an input method or a Persian or Devanagari layout delivers them.
+    for (const QChar c : typed) {
+        if (c.unicode() < 128)
+            QTest::keyClick(editor, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
     return editor;
 }
 
@@ -105,37 +112,49 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("sale");
         QTest::addColumn<bool>("saleOn");
+        QTest::addColumn<QString>("stored"); // empty: as typed
         QTest::newRow("20") << "20"
-                            << "16" << false;
+                            << "16" << false << QString();
         QTest::newRow("20 during the sale") << "20"
-                                            << "16" << true;
+                                            << "16" << true << QString();
         QTest::newRow("17: fraction dropped") << "17"
-                                              << "13" << false;
+                                              << "13" << false << QString();
         QTest::newRow("17.9 during the sale") << "17.9"
-                                              << "14" << true;
+                                              << "14" << true << QString();
         QTest::newRow("letters") << "abc"
-                                 << "0" << false;
+                                 << "0" << false << QString();
+        // The desktop's own digits are taken as those digits and kept as
+        // ASCII, so that every version of the file reads them.
+        QTest::newRow("Persian digits") << QStringLiteral(u"\u06F2\u06F0") << "16" << false << "20";
+        QTest::newRow("Devanagari digits") << QStringLiteral(u"\u0968\u0966") << "16" << false << "20";
+        QTest::newRow("Arabic-Indic with separator")
+            << QStringLiteral(u"\u0661\u0667\u066B\u0669") << "14" << true << "17.9";
+        QTest::newRow("Thai digits") << QStringLiteral(u"\u0E52\u0E50") << "16" << false << "20";
+        QTest::newRow("Bengali digits") << QStringLiteral(u"\u09E8\u09E6") << "16" << false << "20";
     }
     void editedPrice()
     {
         QFETCH(QString, typed);
         QFETCH(QString, sale);
         QFETCH(bool, saleOn);
+        QFETCH(QString, stored);
+        if (stored.isEmpty())
+            stored = typed;
         if (saleOn)
             QVERIFY(press("RadioButton1"));
         QVERIFY(typePrice(0, typed));
         list()->selectRow(3); // the change of selection takes the list up
-        QCOMPARE(Prices::existing()->cellText(0, 0), typed);
+        QCOMPARE(Prices::existing()->cellText(0, 0), stored);
         QCOMPARE(Prices::existing()->cellText(0, 1), sale);
-        QCOMPARE(prefModule::Item1, typed);
+        QCOMPARE(prefModule::Item1, stored);
         QCOMPARE(prefModule::Item1Sale, sale);
         // The counter shows the price in use: the new sale price during the
         // sale, else the regular price as typed.
-        QCOMPARE(text("EditField2"), saleOn ? sale : typed);
+        QCOMPARE(text("EditField2"), saleOn ? sale : stored);
         QVERIFY(press(saleOn ? "RadioButton2" : "RadioButton1"));
-        QCOMPARE(text("EditField2"), saleOn ? typed : sale);
+        QCOMPARE(text("EditField2"), saleOn ? stored : sale);
         Prices::existing()->close();
-        QCOMPARE(savedItemLine(1), QStringLiteral("#Item1 ") + typed);
+        QCOMPARE(savedItemLine(1), QStringLiteral("#Item1 ") + stored);
     }
 
     // Every row takes up its own edit, the Surprise as much as the Burger:
