@@ -140,6 +140,10 @@ void Prices::buildControls()
     list->verticalHeader()->hide();
     list->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The smallest a row may be follows the font's line height, and a
+    // language's taller fallback font (Thai, Pashto) would stretch the rows
+    // away from the item names beside them: they keep the drawn height.
+    list->verticalHeader()->setMinimumSectionSize(rowHeight);
     list->verticalHeader()->setDefaultSectionSize(rowHeight);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

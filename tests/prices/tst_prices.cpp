@@ -1,6 +1,8 @@
 #include "counter/counterfixture.h"
 #include "support/testmain.h"
 
+#include <QFontDatabase>
+#include <QLabel>
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
@@ -182,6 +184,50 @@ private Q_SLOTS:
         QCOMPARE(prefModule::item(row + 1), QStringLiteral("17"));
         QCOMPARE(prefModule::itemSale(row + 1), QStringLiteral("13"));
         QCOMPARE(text(QStringLiteral("EditField%1").arg(row + 2)), QStringLiteral("13"));
+    }
+
+    // Each price stays level with its item's name, however tall the
+    // desktop's font for the language is (Thai and Pashto fallback fonts
+    // are taller): the row beside a name is that item's.
+    void rowsStayBesideTheirNames_data()
+    {
+        QTest::addColumn<QString>("family"); // the desktop's font; empty: as it is
+        QTest::newRow("the desktop's font") << QString();
+        // What a Pashto or a Thai desktop falls back on (fonts-noto-core).
+        QTest::newRow("Noto Naskh Arabic") << QStringLiteral("Noto Naskh Arabic");
+        QTest::newRow("Noto Sans Thai") << QStringLiteral("Noto Sans Thai");
+    }
+    void rowsStayBesideTheirNames()
+    {
+        QFETCH(QString, family);
+        closeGame();
+        const QFont before = QApplication::font();
+        if (!family.isEmpty()) {
+            if (!QFontDatabase::hasFamily(family))
+                QSKIP(qPrintable(family + QStringLiteral(" is not installed")));
+            QFont tall = before;
+            tall.setFamily(family);
+            QApplication::setFont(tall);
+        }
+        startGame();
+        Prices *prices = Prices::instance();
+        prices->show();
+        QVERIFY(QTest::qWaitForWindowExposed(prices));
+        const char *names[] = {"StaticText13", "StaticText2", "StaticText3", "StaticText4",
+                               "StaticText5",  "StaticText6", "StaticText7", "StaticText8"};
+        for (int row = 0; row < 8; ++row) {
+            auto *name = prices->findChild<QLabel *>(QString::fromLatin1(names[row]));
+            QVERIFY(name);
+            const QRect cell = list()->visualItemRect(list()->item(row, 0));
+            const int middle = list()->viewport()->mapTo(prices, cell.center()).y();
+            QVERIFY2(qAbs(middle - name->geometry().center().y()) <= 3,
+                     qPrintable(QStringLiteral("%1: row middle %2, name middle %3")
+                                    .arg(name->text())
+                                    .arg(middle)
+                                    .arg(name->geometry().center().y())));
+            QVERIFY2(list()->viewport()->rect().contains(cell), qPrintable(name->text()));
+        }
+        QApplication::setFont(before);
     }
 
     void editFollowedByClosingIsKept()
