@@ -270,6 +270,12 @@ private Q_SLOTS:
         gui->raise();
         gui->activateWindow();
         QTRY_COMPARE(activeName(), QStringLiteral("GUI"));
+        // A person takes a moment before choosing again. Sent in the same
+        // instant as the focus change xfwm4 has just made, the request to
+        // bring the window back was now and then left unanswered when other
+        // displays' tests ran beside this one (1 run in 10; none in 20 with
+        // the pause).
+        QTest::qWait(200);
         QVERIFY(choose(qPrintable(item)));
         QCOMPARE(shownWindow(window), shown);
         QTRY_COMPARE(activeName(), window);
