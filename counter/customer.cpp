@@ -74,11 +74,6 @@ void sayCountUp(qint32 from, const std::vector<qint32> &pieces)
 const QKeySequence sayAgainKey{Qt::Key_A};
 const QKeySequence countAgainKey{Qt::Key_C};
 
-QString money(qint32 cents)
-{
-    return shop::moneyText(shop::centsToDollars(cents));
-}
-
 } // namespace
 
 CustomerDesk::CustomerDesk(CounterParts counterParts) : QObject(counterParts.window), parts(std::move(counterParts))
@@ -230,7 +225,6 @@ void CustomerDesk::arrive(bool speak)
     order_ = shop::nextCustomer(settings.level, arrivedPrices, prefModule::saleIsOn(), dice);
     count_.start(order_.change());
     missed.clear();
-    paid = false;
     stage_ = Stage::Ordering;
     verdict_ = Verdict::None;
     // The sale is this customer's: the counter shows its prices while the
@@ -240,7 +234,6 @@ void CustomerDesk::arrive(bool speak)
     showTicket();
     if (speak)
         sayOrder();
-    pricesMoved = false;
 }
 
 void CustomerDesk::sayOrder()
@@ -298,10 +291,9 @@ bool CustomerDesk::totalPressed()
     }
     stage_ = Stage::Counting;
     verdict_ = Verdict::None;
-    paid = true;
     prefModule::Money = order_.cash;
     prefModule::Dollars = shop::centsToDollars(prefModule::Money);
-    parts.showPaid(money(order_.cash));
+    parts.showPaid(shop::centsText(order_.cash));
     count_.clear();
     parts.Change->setText(zeroMoney);
     updateControls();
@@ -323,7 +315,7 @@ bool CustomerDesk::moneyPressed(qint32 cents)
     const bool first = count_.pieces().empty();
     count_.add(cents);
     verdict_ = Verdict::None;
-    parts.Change->setText(money(count_.counted()));
+    parts.Change->setText(shop::centsText(count_.counted()));
     showTicket();
     // Counted up out loud, as a cashier does: the price before the first
     // piece, then the amount each piece brings the count to.
@@ -340,7 +332,7 @@ void CustomerDesk::takeBack(int index)
 {
     if (stage_ != Stage::Counting || index < 0 || !count_.takeBack(static_cast<std::size_t>(index)))
         return;
-    parts.Change->setText(money(count_.counted()));
+    parts.Change->setText(shop::centsText(count_.counted()));
     showTicket();
 }
 
@@ -379,7 +371,7 @@ bool CustomerDesk::okPressed()
         count_.clear();
         for (qint32 piece : shop::fewestPieces(change))
             count_.add(piece);
-        parts.Change->setText(money(change));
+        parts.Change->setText(shop::centsText(change));
         updateControls();
         showTicket();
         say([this, change] {
@@ -418,6 +410,7 @@ void CustomerDesk::nextOrder()
 {
     if (!settings.on)
         return;
+    pricesMoved = false;
     arrive(true);
 }
 
@@ -433,9 +426,8 @@ void CustomerDesk::pricesChanged()
         return;
     }
     parts.clearCounter();
-    arrive(true);
     pricesMoved = true;
-    showTicket();
+    arrive(true);
 }
 
 void CustomerDesk::updateControls()
@@ -454,11 +446,6 @@ void CustomerDesk::updateControls()
     // customer's prices and waits.
     if (parts.GroupBox1)
         parts.GroupBox1->setEnabled(!on);
-}
-
-QString CustomerDesk::verdict() const
-{
-    return ticket_ ? ticket_->view().verdict : QString();
 }
 
 void CustomerDesk::showTicket()
@@ -496,7 +483,7 @@ void CustomerDesk::showTicket()
         v.parentNote = (order_.problem == shop::NoCustomer::TooDear
                             ? QStringLiteral("For grown-ups: the prices are too high for the customers, who never "
                                              "bring more than %1. Lower them in Prices \u2192 Show Prices.")
-                                  .arg(money(shop::mostCash))
+                                  .arg(shop::centsText(shop::mostCash))
                             : QStringLiteral("For grown-ups: every price is $0.00, so there is nothing to buy. "
                                              "Set the prices in Prices \u2192 Show Prices."))
                        + (saveProblem.isEmpty() ? QString() : u"\n\n"_s + saveProblem);
@@ -507,22 +494,22 @@ void CustomerDesk::showTicket()
     v.orderLines = shop::orderLines(order_);
     if (order_.sale)
         v.sale = QStringLiteral("Sale! This customer pays 20% less.");
-    v.cashCaption = paid ? QStringLiteral("Paid with:") : QStringLiteral("Will pay with:");
+    v.cashCaption = stage_ != Stage::Ordering ? QStringLiteral("Paid with:") : QStringLiteral("Will pay with:");
     v.cash = order_.cashPieces;
     v.canSayAgain = true;
     v.counting = stage_ != Stage::Ordering;
     v.countFrom = order_.total;
     v.counted = count_.pieces();
     v.countedCaption = QStringLiteral("Change counted back:");
-    v.countedTotal = money(count_.counted());
+    v.countedTotal = shop::centsText(count_.counted());
     v.takeBack = stage_ == Stage::Counting;
     v.canCountAgain = stage_ == Stage::Counting && !count_.pieces().empty();
     QStringList upTo;
     for (qint32 amount : shop::countUp(order_.total, count_.pieces()))
-        upTo << money(amount);
+        upTo << shop::centsText(amount);
     v.countUp = count_.pieces().empty() ? QString() : QStringLiteral("Counted up: %1").arg(upTo.join(u", "_s));
 
-    const QString from = money(order_.total), to = money(order_.cash);
+    const QString from = shop::centsText(order_.total), to = shop::centsText(order_.cash);
     switch (stage_) {
     case Stage::Ordering:
         if (verdict_ == Verdict::NotWhatIOrdered) {
@@ -546,9 +533,9 @@ void CustomerDesk::showTicket()
             v.takeBack = false;
             v.countedCaption = QStringLiteral("You counted:");
             const std::vector<qint32> reached = shop::countUp(order_.total, missed);
-            v.countedTotal = money(shop::addCents(reached.back(), -order_.total));
+            v.countedTotal = shop::centsText(shop::addCents(reached.back(), -order_.total));
             v.countUp = QStringLiteral("You counted up from %1 to %2. The customer paid %3.")
-                            .arg(from, money(reached.back()), to);
+                            .arg(from, shop::centsText(reached.back()), to);
         }
         v.nextStep = QStringLiteral("Give the change: press the money buttons and count up from %1 to %2. "
                                     "Then press OK.")

@@ -113,8 +113,6 @@ public:
     const shop::ChangeCount &count() const { return count_; }
     const prefModule::CustomerSettings &remembered() const { return settings; }
     QWidget *ticket() const;
-    // What the ticket says would be said with sound on: the verdict words.
-    QString verdict() const;
 
     // Tests give the dice a seed of their own.
     void setSeed(quint64 seed) { dice = shop::Dice(seed); }
@@ -141,7 +139,6 @@ private:
     shop::ChangeCount count_;
     Stage stage_ = Stage::Away;
     Verdict verdict_ = Verdict::None;
-    bool paid = false;
     // The last wrong count, shown as a hint while the child counts again.
     std::vector<qint32> missed;
     // The prices the customer came to, to notice a change mid-customer.

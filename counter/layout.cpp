@@ -313,12 +313,9 @@ void GUI::makeRoomBeside(QSize side)
     const int left =
         std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width() - roomGap - side.width()));
     const QPoint target = pullInside(QRect(QPoint(left, frame.top()), frame.size()), area);
-    if (target != frame.topLeft()) {
-        if (frameGeometry().topLeft() == pos())
-            move(target);
-        else
-            move(target + (pos() - frameGeometry().topLeft()));
-    }
+    // By the frame's corner: move() places the window's, inside the frame.
+    if (target != frame.topLeft())
+        move(target + (pos() - frameGeometry().topLeft()));
 }
 
 // Where the window system places windows itself (Wayland), a window beside

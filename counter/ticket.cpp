@@ -56,11 +56,6 @@ bool isCoin(qint32 cents)
     return cents < 100;
 }
 
-QString money(qint32 cents)
-{
-    return shop::moneyText(shop::centsToDollars(cents));
-}
-
 // The verdict with its sign drawn beside the words, so that it is read
 // without its colour and without any particular font's symbols.
 class VerdictLabel : public QLabel
@@ -265,7 +260,7 @@ void MoneyStrip::paintEvent(QPaintEvent *)
             p.setFont(small);
             const QRect under(boxes[i].center().x() - 24, boxes[i].top() - (row - boxes[i].height()) / 2 + row, 48,
                               scaled(amountHeight));
-            p.drawText(under, Qt::AlignCenter, money(amounts[i + 1]));
+            p.drawText(under, Qt::AlignCenter, shop::centsText(amounts[i + 1]));
         }
     }
 }
@@ -391,22 +386,12 @@ void OrderTicket::showView(const View &view)
     set(m_countUp, view.counting && view.countedFaded ? view.countUp : QString());
 
     static_cast<VerdictLabel *>(m_verdict)->mood = view.mood;
-    switch (view.mood) {
-    case Mood::Right:
-        colour(m_verdict, Qt::white, QColor(0x1B, 0x7F, 0x2A));
-        break;
-    case Mood::Wrong:
-        colour(m_verdict, Qt::white, QColor(0xB3, 0x26, 0x1E));
-        break;
-    case Mood::Shown:
-        colour(m_verdict, Qt::white, QColor(0x1F, 0x4E, 0x99));
-        break;
-    case Mood::Note:
-        colour(m_verdict, Qt::white, QColor(0x6B, 0x4A, 0x00));
-        break;
-    case Mood::None:
-        break;
-    }
+    // Light words on a band of the verdict's colour: green right, red wrong,
+    // blue shown, brown a word for grown-ups.
+    static const QColor bands[] = {
+        {}, QColor(0x1B, 0x7F, 0x2A), QColor(0xB3, 0x26, 0x1E), QColor(0x1F, 0x4E, 0x99), QColor(0x6B, 0x4A, 0x00)};
+    if (view.mood != Mood::None)
+        colour(m_verdict, Qt::white, bands[int(view.mood)]);
     set(m_verdict, view.verdict);
     set(m_nextStep, view.nextStep);
     set(m_tally, view.tally);

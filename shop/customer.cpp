@@ -62,18 +62,13 @@ LevelRule levelRule(int level)
     }
 }
 
-// n bills of one kind.
-std::vector<qint32> bills(qint32 bill, qint64 count)
-{
-    return std::vector<qint32>(static_cast<std::size_t>(qBound<qint64>(qint64(0), count, qint64(mostCash / bill))),
-                               bill);
-}
-
-// Enough bills of one kind to cover total with at least minChange left over.
+// Enough bills of one kind to cover total with at least minChange left
+// over, never more than make mostCash.
 std::vector<qint32> billsOf(qint32 bill, qint32 total, qint32 minChange)
 {
     const qint64 needed = static_cast<qint64>(total) + minChange;
-    return bills(bill, qMax<qint64>(1, (needed + bill - 1) / bill));
+    const qint64 count = std::clamp<qint64>((needed + bill - 1) / bill, 1, mostCash / bill);
+    return std::vector<qint32>(static_cast<std::size_t>(count), bill);
 }
 
 qint32 sum(const std::vector<qint32> &pieces)
@@ -201,7 +196,7 @@ QString pieceText(qint32 cents)
         return QStringLiteral("$%1").arg(cents / 100);
     if (cents > 0 && cents < 100)
         return QStringLiteral("$.%1").arg(cents, 2, 10, QLatin1Char('0'));
-    return moneyText(centsToDollars(cents));
+    return centsText(cents);
 }
 
 QString piecesText(const std::vector<qint32> &pieces)

@@ -12,6 +12,11 @@ qint32 dollarsToCents(double dollars)
     return wholePart((dollars + nudge) * 100);
 }
 
+QString centsText(qint32 cents)
+{
+    return moneyText(centsToDollars(cents));
+}
+
 double centsToDollars(qint32 cents)
 {
     return cents / 100.0;

@@ -18,6 +18,9 @@ qint32 dollarsToCents(double dollars);
 // Cents shown as dollars, for a money text.
 double centsToDollars(qint32 cents);
 
+// The money text of whole cents: "$0.42".
+QString centsText(qint32 cents);
+
 // Whether the amount paid covers the amount due, both given as the money
 // texts the counter shows ("$1.00" covers "$0.42").
 bool paidCovers(const QString &paidText, const QString &dueText);
