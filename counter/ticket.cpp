@@ -7,6 +7,7 @@
 #include "ui/ui.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -136,10 +137,22 @@ void colour(QWidget *w, const QColor &text, const QColor &back = {})
     w->setPalette(p);
 }
 
+// To a screen reader the drawn money is text, read by its name ("one
+// dollar bill, quarter") and the count-up as its description; as a plain
+// widget it would be a "filler" that readers pass over.
+QAccessibleInterface *moneyStripAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(MoneyStrip::staticMetaObject.className()) && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::StaticText);
+    return nullptr;
+}
+
 } // namespace
 
 MoneyStrip::MoneyStrip(QWidget *parent) : QWidget(parent)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(moneyStripAccessible), true);
+    Q_UNUSED(factoryInstalled);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setFocusPolicy(Qt::NoFocus);
 }

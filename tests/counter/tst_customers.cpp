@@ -928,6 +928,7 @@ private Q_SLOTS:
         QAccessibleInterface *counted =
             QAccessible::queryAccessibleInterface(ticket->findChild<QWidget *>(u"CustomerCountedPieces"_s));
         QCOMPARE(counted->text(QAccessible::Name), u"quarter, dime"_s);
+        QCOMPARE(counted->role(), QAccessible::StaticText);
         QVERIFY(
             counted->text(QAccessible::Description).endsWith(shop::moneyText((desk()->order().total + 35) / 100.0)));
         // The verdict is read by what it says, as it changes.
