@@ -327,6 +327,8 @@ void GUI::embedBeside(QWidget *side)
     dock->setObjectName(side->objectName() + QStringLiteral("Dock"));
     dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     dock->setTitleBarWidget(new QWidget(dock));
+    // The lime round the ticket too, where the counter is taller than it.
+    ui::paintBackground(dock);
     side->setWindowFlags(Qt::Widget);
     dock->setWidget(side);
     addDockWidget(Qt::RightDockWidgetArea, dock);
