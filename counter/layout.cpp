@@ -7,6 +7,7 @@
 #include "counter/tables.h"
 #include "prices/prices.h"
 #include "shop/rules.h"
+#include "ui/keyplace.h"
 #include "ui/menus.h"
 #include "ui/ui.h"
 
@@ -411,7 +412,9 @@ void GUI::addPlayKeys()
     // presses the control itself, so the handler, the enabling of OK and the
     // speech are those of a click. Held down it presses once. The number
     // keys are no shortcuts: a shortcut matches the character a key types,
-    // and they go by the key's place (keyPressEvent).
+    // and they go by the key's place (keyPressEvent). On a keyboard that types
+    // no Latin letters the letters go by their place too (ui/keyplace.h).
+    ui::keepLetterKeysInPlace();
     auto addKey = [this](QWidget *control, const QKeySequence &key, std::function<void()> press) {
         QList<QKeySequence> keys{key};
         // Shift or Caps Lock on a letter is still that letter.
@@ -422,7 +425,7 @@ void GUI::addPlayKeys()
         shortcut->setAutoRepeat(false);
         shortcut->setObjectName(control->objectName() + QStringLiteral("Key"));
         connect(shortcut, &QShortcut::activated, control, std::move(press));
-        setKeyTip(control, keyText(key));
+        setKeyTip(control, letterKeyText(key));
     };
     // A key for a control that counts for nothing right now says so, as a
     // click on it does (deadPress), rather than doing nothing at all.
@@ -512,9 +515,8 @@ void GUI::keyPressEvent(QKeyEvent *event)
 
 bool GUI::pressItemKey(QKeyEvent *event)
 {
-    const QString platform = QGuiApplication::platformName();
-    const bool placed = platform == u"xcb" || platform.startsWith(u"wayland");
-    const ItemKeyPress press = itemKeyPress(event->key(), event->modifiers(), event->nativeScanCode(), placed);
+    const ItemKeyPress press =
+        itemKeyPress(event->key(), event->modifiers(), event->nativeScanCode(), ui::keysHavePlaces());
     if (press.item == 0)
         return false;
     event->accept();

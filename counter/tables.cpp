@@ -45,6 +45,12 @@ QString keyText(const QKeySequence &key)
     return key.toString(QKeySequence::NativeText);
 }
 
+QString letterKeyText(const QKeySequence &key)
+{
+    const QString letter = keyText(key);
+    return QStringLiteral("%1, or the key in %1's place on an English keyboard").arg(letter);
+}
+
 QString itemKeyText(int n)
 {
     return QStringLiteral("%1 on the top row or the keypad").arg(n);

@@ -46,6 +46,10 @@ inline const QKeySequence okKey{Qt::Key_O};
 QKeySequence moneyKey(int n);
 // The key as the player sees it written ("F", "Return").
 QString keyText(const QKeySequence &key);
+// A letter key as the tooltips write it: the letter, and where it is on a
+// keyboard without Latin letters ("T, or the key in T's place on an English
+// keyboard").
+QString letterKeyText(const QKeySequence &key);
 // The item keys as the player sees them written: they hold on every layout,
 // since they name the key by its place and the digit printed on it.
 QString itemKeyText(int n);      // "1 on the top row or the keypad"

@@ -2,6 +2,7 @@
 #include "counter/tables.h"
 #include "counterfixture.h"
 #include "support/testmain.h"
+#include "ui/keyplace.h"
 
 #include <QAccessible>
 #include <QDesktopServices>
@@ -76,7 +77,11 @@ private Q_SLOTS:
         startActive();
         rec.heard.clear();
     }
-    void cleanup() { closeGame(); }
+    void cleanup()
+    {
+        ui::testing::setKeysHavePlaces(false);
+        closeGame();
+    }
 
     void namesRolesAndValues_data()
     {
@@ -245,25 +250,25 @@ private Q_SLOTS:
                 << QStringLiteral("key Shift+%1 on the top row").arg(n);
         }
         QTest::newRow("Total") << QKeySequence(Qt::Key_T) << "BevelButton9"
-                               << "key T";
+                               << "key T, or the key in T's place on an English keyboard";
         QTest::newRow("Next Order") << QKeySequence(Qt::Key_N) << "BevelButton11"
-                                    << "key N";
+                                    << "key N, or the key in N's place on an English keyboard";
         QTest::newRow("$5") << QKeySequence(Qt::Key_F) << "Canvas9"
-                            << "key F";
+                            << "key F, or the key in F's place on an English keyboard";
         QTest::newRow("$1") << QKeySequence(Qt::Key_D) << "Canvas10"
-                            << "key D";
+                            << "key D, or the key in D's place on an English keyboard";
         QTest::newRow("$.50") << QKeySequence(Qt::Key_H) << "Canvas11"
-                              << "key H";
+                              << "key H, or the key in H's place on an English keyboard";
         QTest::newRow("$.25") << QKeySequence(Qt::Key_Q) << "Canvas12"
-                              << "key Q";
+                              << "key Q, or the key in Q's place on an English keyboard";
         QTest::newRow("$.10") << QKeySequence(Qt::Key_M) << "Canvas13"
-                              << "key M";
+                              << "key M, or the key in M's place on an English keyboard";
         QTest::newRow("$.05") << QKeySequence(Qt::Key_K) << "Canvas14"
-                              << "key K";
+                              << "key K, or the key in K's place on an English keyboard";
         QTest::newRow("$.01") << QKeySequence(Qt::Key_P) << "Canvas15"
-                              << "key P";
+                              << "key P, or the key in P's place on an English keyboard";
         QTest::newRow("OK") << QKeySequence(Qt::Key_O) << "OK"
-                            << "key O";
+                            << "key O, or the key in O's place on an English keyboard";
     }
     void keyDoesWhatAClickDoes()
     {
@@ -343,6 +348,88 @@ private Q_SLOTS:
             QCOMPARE(press.remove, remove);
     }
 
+    // On a keyboard that types no Latin letters a letter key counts as the
+    // English letter in its place. Where a Latin letter is typed it is that
+    // letter's (Qt has found it already), and only the letter rows count.
+    void lettersGoByPlace_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("scanCode");
+        QTest::addColumn<bool>("otherScriptTyped");
+        QTest::addColumn<int>("letter");
+        QTest::newRow("ru T's place") << 0x415 << 28 << false << int(Qt::Key_T);
+        QTest::newRow("ru Q's place") << 0x419 << 24 << false << int(Qt::Key_Q);
+        QTest::newRow("ru M's place") << 0x42C << 58 << false << int(Qt::Key_M);
+        QTest::newRow("el O's place") << 0x39F << 32 << false << int(Qt::Key_O);
+        QTest::newRow("fa F's place") << 0x628 << 41 << false << int(Qt::Key_F);
+        QTest::newRow("hi Q's place, a vowel sign") << 0x94C << 24 << false << int(Qt::Key_Q);
+        // Punctuation in a letter's place: a letter's place on a keyboard that
+        // types another script (Greek and Hebrew put ";" and "/" in Q's
+        // place), its own on Dvorak.
+        QTest::newRow("el Q's place types ;") << int(Qt::Key_Semicolon) << 24 << true << int(Qt::Key_Q);
+        QTest::newRow("he Q's place types /") << int(Qt::Key_Slash) << 24 << true << int(Qt::Key_Q);
+        QTest::newRow("Dvorak Q's place types '") << int(Qt::Key_Apostrophe) << 24 << false << 0;
+        QTest::newRow("us T") << int(Qt::Key_T) << 28 << true << 0;
+        QTest::newRow("fr A in Q's place") << int(Qt::Key_A) << 24 << false << 0;
+        QTest::newRow("cz Z with caron in Y's place") << 0x17D << 29 << false << 0;
+        QTest::newRow("ru beside P, no letter there") << 0x425 << 34 << false << 0;
+        QTest::newRow("ru number row") << int(Qt::Key_1) << 10 << true << 0;
+    }
+    void lettersGoByPlace()
+    {
+        QFETCH(int, key);
+        QFETCH(int, scanCode);
+        QFETCH(bool, otherScriptTyped);
+        QFETCH(int, letter);
+        QCOMPARE(ui::letterByPlace(key, quint32(scanCode), otherScriptTyped), letter);
+    }
+
+    // A whole order on a keyboard of one non-Latin layout, as X delivers its
+    // keys, gives what the same order by mouse gives; Ctrl+Q in Q's place
+    // quits, saving.
+    void wholeOrderWithoutLatinLetters_data()
+    {
+        QTest::addColumn<QList<int>>("keys"); // what T, F, O and Ctrl+Q's places type
+        QTest::newRow("ru") << QList<int>{0x415, 0x410, 0x429, 0x419};
+        QTest::newRow("el") << QList<int>{0x3A4, 0x3A6, 0x39F, int(Qt::Key_Semicolon)};
+        QTest::newRow("fa") << QList<int>{0x641, 0x628, 0x62E, 0x636};
+    }
+    void wholeOrderWithoutLatinLetters()
+    {
+        QFETCH(QList<int>, keys);
+        const QStringList order{u"BevelButton1"_s, u"BevelButton1"_s, u"BevelButton9"_s, u"Canvas9"_s, u"OK"_s};
+        QVERIFY(pressAll(order));
+        const QString byMouse = snapshot(rec.heard);
+        closeGame();
+
+        ui::testing::setKeysHavePlaces(true);
+        GUI *gui = startActive();
+        rec.heard.clear();
+        auto pressPlaced = [gui](int key, quint32 scanCode, Qt::KeyboardModifiers modifiers = {}) {
+            const QString typed = modifiers ? QString() : QString(QChar(char16_t(key))).toLower();
+            // Every key first offers itself to the focus as a shortcut
+            // override, then, no shortcut matching, is pressed.
+            QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : gui;
+            QKeyEvent offer(QEvent::ShortcutOverride, key, modifiers, scanCode, 0, 0, typed);
+            QApplication::sendEvent(focus, &offer);
+            QKeyEvent press(QEvent::KeyPress, key, modifiers, scanCode, 0, 0, typed);
+            QApplication::sendEvent(gui->windowHandle(), &press);
+            QKeyEvent release(QEvent::KeyRelease, key, modifiers, scanCode, 0, 0, typed);
+            QApplication::sendEvent(gui->windowHandle(), &release);
+        };
+        QTest::keyClick(gui, Qt::Key_1);
+        QTest::keyClick(gui, Qt::Key_1);
+        pressPlaced(keys[0], 28);
+        pressPlaced(keys[1], 41);
+        pressPlaced(keys[2], 32);
+        QCOMPARE(snapshot(rec.heard), byMouse);
+
+        QFile::remove(prefModule::prefsFilePath());
+        pressPlaced(keys[3], 24, Qt::ControlModifier);
+        QTRY_VERIFY(!gui->isVisible());
+        QVERIFY(QFile::exists(prefModule::prefsFilePath()));
+    }
+
     // Only the main button presses: a middle click (pasting, on many
     // desktops) counts no money and takes nothing off the order.
     void middleClickPressesNothing_data()
@@ -381,6 +468,11 @@ private Q_SLOTS:
             QTest::simulateEvent(window, true, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"), repeat);
         QTest::simulateEvent(window, false, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"), false);
         QCOMPARE(quantityFields(), QStringLiteral("1 1 0 0 0 0 0 0"));
+        // A held letter pays once: a dollar, not a dollar a repeat.
+        for (bool repeat : {false, true, true, true})
+            QTest::simulateEvent(window, true, Qt::Key_D, Qt::NoModifier, QStringLiteral("d"), repeat);
+        QTest::simulateEvent(window, false, Qt::Key_D, Qt::NoModifier, QStringLiteral("d"), false);
+        QCOMPARE(text("AmtPaid"), QStringLiteral("$2.00"));
         // Return is still the support button's alone.
         QTest::keyClick(gui, Qt::Key_Return);
         QCOMPARE(text("EditField1"), QStringLiteral("$0.25"));

@@ -161,6 +161,35 @@ private Q_SLOTS:
             qPrintable(QStringLiteral("quantities %1 after keys %2").arg(quantityFields(), log.released.join(u' '))));
     }
 
+    // On a keyboard of one layout that types no Latin letters a whole order
+    // is played with the letter keys in their English places, and Ctrl+Q in
+    // Q's place quits, saving.
+    void lettersWithoutALatinLayout_data()
+    {
+        QTest::addColumn<QString>("layout");
+        for (const char *layout : {"ru", "gr", "ir"})
+            QTest::newRow(layout) << QString::fromLatin1(layout);
+    }
+    void lettersWithoutALatinLayout()
+    {
+        QFETCH(QString, layout);
+        QVERIFY(run(u"setxkbmap"_s, {layout}));
+        GUI *gui = startGame();
+        gui->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(gui));
+        // 1, 1, T, F, O by X keycode.
+        QVERIFY(pressKeys({u"10"_s, u"10"_s, u"28"_s, u"41"_s, u"32"_s}, {}));
+        QCOMPARE(quantityFields(), u"2 0 0 0 0 0 0 0"_s);
+        QVERIFY(taxNoteShown());
+        QCOMPARE(text("AmtPaid"), u"$5.00"_s);
+        QCOMPARE(text("Change"), u"$4.68"_s);
+
+        QFile::remove(prefModule::prefsFilePath());
+        QVERIFY(run(u"xdotool"_s, {u"key"_s, u"ctrl+24"_s}));
+        QTRY_VERIFY_WITH_TIMEOUT(!gui->isVisible(), 5000);
+        QVERIFY(QFile::exists(prefModule::prefsFilePath()));
+    }
+
     // The bill and coin letters go by the letter the key carries, wherever
     // the layout puts it (Q and M move on AZERTY).
     void moneyLettersFollowTheLetter_data()
