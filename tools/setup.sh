@@ -2,8 +2,8 @@
 # Installs the Debian packages the game needs (with --test also what the tests
 # need, with --clips what making and checking the voice clips needs,
 # with --bench what the benchmarks need), then configures and builds
-# into build/. Safe to run again: it installs only what is missing and
-# rebuilds only what changed.
+# into build/: the game alone, or with --test and --bench everything. Safe to
+# run again: it installs only what is missing and rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,8 +43,29 @@ if ((${#missing[@]})); then
   fi
 fi
 
-# The test command treats compiler warnings as errors; a player's build does not.
-werror=OFF
-[[ "${1:-}" == --test ]] && werror=ON
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINGAROO_WERROR="$werror" >/dev/null
-cmake --build build -j"$(nproc)"
+# The play command and the test command share build/ with the same settings,
+# so neither rebuilds what the other built: the play command builds the game
+# alone, the test command everything. A warning is an error in a folder the
+# test command sets up first (CI's fresh clone); a player's build never
+# fails on one. Where the play command set the folder up, the test command
+# fails on any warning its build prints, and the sanitizer build, always
+# strict, compiles everything again anyway.
+configure=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [[ ! -f build/CMakeCache.txt ]]; then
+  werror=OFF
+  [[ "${1:-}" == --test ]] && werror=ON
+  configure+=(-DZINGAROO_WERROR="$werror")
+fi
+cmake -S . -B build "${configure[@]}" >/dev/null
+case "${1:-}" in
+  --test | --bench)
+    log=$(mktemp)
+    trap 'rm -f "$log"' EXIT
+    cmake --build build -j"$(nproc)" 2>&1 | tee "$log"
+    if grep -q 'warning:' "$log"; then
+      echo "The build printed compiler warnings (above); the tests need a build without any." >&2
+      exit 1
+    fi
+    ;;
+  *) cmake --build build -j"$(nproc)" --target zingaroo zclips ;;
+esac
