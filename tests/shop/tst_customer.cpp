@@ -62,6 +62,7 @@ private Q_SLOTS:
     void boundaries_data();
     void boundaries();
     void sameSeedSameRun();
+    void lastTryIsTheCheapestItem();
     void levelThreeHasSaleDaysAndPlainDays();
     void checkingTheChange_data();
     void checkingTheChange();
@@ -84,6 +85,10 @@ void TestCustomer::everyCustomerFitsTheLevel_data()
             QTest::newRow((l + ", totals on a bill").constData()) << level << allAt(u"238"_s) << false;
         QTest::newRow((l + ", prices near a dollar").constData())
             << level << Prices{u"45"_s, u"49"_s, u"90"_s, u"3"_s, u"60"_s, u"1"_s, u"99"_s, u"47"_s} << false;
+        // A sale price under a cent is nothing: a 1-cent item is never
+        // ordered on a sale day, so no order costs $0.00.
+        QTest::newRow((l + ", a 1-cent item on a sale day").constData())
+            << level << Prices{u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"40"_s} << true;
         // A $1 bill pays none of these: level 1 falls back to bills (see boundaries).
         if (level > 1)
             QTest::newRow((l + ", dollar prices, some not for sale").constData())
@@ -110,8 +115,11 @@ void TestCustomer::everyCustomerFitsTheLevel()
         QVERIFY2(order.cash == sumOf(order.cashPieces), qPrintable(where));
         QVERIFY2(order.change() >= 0 && order.change() == order.cash - order.total, qPrintable(where));
         QVERIFY2(std::is_sorted(order.cashPieces.rbegin(), order.cashPieces.rend()), qPrintable(where));
+        // Only what costs something at the prices the customer pays.
         for (std::size_t i = 0; i < 8; ++i)
-            QVERIFY2(order.quantities[i] == 0 || wholePart(textValue(prices[i])) > 0, qPrintable(where));
+            QVERIFY2(order.quantities[i] == 0
+                         || wholePart(textValue(order.sale ? salePrice(prices[i]) : prices[i])) > 0,
+                     qPrintable(where));
         switch (level) {
         case 1:
             QVERIFY2(order.itemCount() >= 1 && order.itemCount() <= 2, qPrintable(where));
@@ -224,6 +232,21 @@ void TestCustomer::boundaries()
             QVERIFY(std::all_of(order.cashPieces.begin(), order.cashPieces.end(), [](qint32 p) { return p == 2000; }));
             QVERIFY(order.cash - 2000 < order.total + (order.level == 3 ? 100 : 0));
         }
+    }
+}
+
+// One item a few $1 bills pay, the rest $20 each: most of a customer's
+// draws miss, and after the last miss the customer takes the cheapest item
+// alone, never the dearest on a heap of $20 bills. 2000 customers meet that
+// last try dozens of times.
+void TestCustomer::lastTryIsTheCheapestItem()
+{
+    const Prices prices{u"2000"_s, u"2000"_s, u"2000"_s, u"450"_s, u"2000"_s, u"2000"_s, u"2000"_s, u"2000"_s};
+    for (quint64 seed = 0; seed < 2000; ++seed) {
+        Dice dice(seed);
+        const CustomerOrder order = nextCustomer(1, prices, false, dice);
+        const QString where = u"seed %1: total %2, cash %3"_s.arg(seed).arg(order.total).arg(order.cash);
+        QVERIFY2(order.total == 473 && order.cashPieces == Pieces(5, 100), qPrintable(where));
     }
 }
 

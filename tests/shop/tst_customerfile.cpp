@@ -79,6 +79,9 @@ private Q_SLOTS:
         QTest::addColumn<CustomerSettings>("expected");
         QTest::newRow("case and CRLF") << QByteArray("#customers ON\r\n#customerlevel 2\r\n#SERVED 4\r\n")
                                        << settings(true, 2, 4, 0);
+        // A file touched by hand keeps what it says despite blanks after the values.
+        QTest::newRow("trailing blanks") << QByteArray("#Customers On \n#CustomerLevel 3\t\n#Served 7  \n")
+                                         << settings(true, 3, 7, 0);
         QTest::newRow("level too high") << QByteArray("#CustomerLevel 7\n") << settings(false, 3, 0, 0);
         QTest::newRow("level too low") << QByteArray("#CustomerLevel -2\n") << settings(false, 1, 0, 0);
         QTest::newRow("level not a number") << QByteArray("#CustomerLevel two\n") << settings(false, 1, 0, 0);
