@@ -253,6 +253,26 @@ private Q_SLOTS:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 
+    // The counter fixes every colour it draws, those of its disabled
+    // controls too (OK before a payment, the money before Total): under a
+    // dark desktop it looks exactly as under a light one, never with dark,
+    // unreadable faded buttons.
+    void counterLooksTheSameOnADarkDesktop()
+    {
+        QImage look[2];
+        for (const bool dark : {false, true}) {
+            setDesktopPalette(dark ? darkDesktopPalette() : m_palette);
+            auto *gui = qobject_cast<GUI *>(open(QStringLiteral("counter")));
+            QVERIFY(gui);
+            auto *ok = gui->findChild<QWidget *>(QStringLiteral("OK"));
+            QVERIFY(ok && !ok->isEnabled());
+            look[dark] = gui->centralWidget()->grab().toImage();
+            delete Prices::existing();
+            delete GUI::instance();
+        }
+        QCOMPARE(look[1], look[0]);
+    }
+
     // At the desktop's font size, larger ones too, every text fits its
     // control and none runs into another.
     void largerFont_data() { addWindowRows({QString(), QStringLiteral("12"), QStringLiteral("18")}); }

@@ -149,6 +149,28 @@ private Q_SLOTS:
         QCOMPARE(gui->AmtPaid->text(), QStringLiteral("$0.01"));
     }
 
+    // Where the ticket goes beside the counter's frame: on its right where
+    // the screen has room, else on its left, clear of it; only where neither
+    // side has room does it cover the counter's left side, and it always
+    // stays on the screen.
+    void besideTheCounter_data()
+    {
+        QTest::addColumn<QRect>("counter");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("room on the right") << QRect(100, 50, 600, 500) << QPoint(708, 50);
+        QTest::newRow("against the right edge") << QRect(680, 50, 600, 500) << QPoint(372, 50);
+        QTest::newRow("past the right edge") << QRect(900, 50, 600, 500) << QPoint(592, 50);
+        QTest::newRow("no room on either side") << QRect(100, 50, 1100, 500) << QPoint(0, 50);
+        QTest::newRow("low on the screen") << QRect(100, 600, 600, 500) << QPoint(708, 400);
+    }
+    void besideTheCounter()
+    {
+        QFETCH(QRect, counter);
+        QFETCH(QPoint, expected);
+        const QRect area(0, 0, 1280, 800);
+        QCOMPARE(counter::screenfit::besideFrame(counter, QSize(300, 400), area, 8), expected);
+    }
+
     void ticketInReach_data()
     {
         QTest::addColumn<QPoint>("saved");

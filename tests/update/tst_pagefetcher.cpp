@@ -205,12 +205,16 @@ private Q_SLOTS:
     }
 
     // Without a word from the caller, a fetcher waits as long as the bounds
-    // the program ships with, and a timer left over from a finished fetch
-    // reports nothing.
+    // the program ships with: long enough for a slow line, never so long
+    // that a player at the Update window waits more than half a minute on
+    // a server that says nothing, two minutes in all. A timer left over
+    // from a finished fetch reports nothing.
     void shippedBounds()
     {
         QVERIFY(PageFetcher::idleTimeout >= std::chrono::seconds(10));
+        QVERIFY(PageFetcher::idleTimeout <= std::chrono::seconds(30));
         QVERIFY(PageFetcher::totalTimeout >= std::chrono::seconds(60));
+        QVERIFY(PageFetcher::totalTimeout <= std::chrono::minutes(2));
         PageFetcher fetcher;
         fetcher.setTimeouts(std::chrono::milliseconds(200), std::chrono::milliseconds(300));
         Outcomes outcomes(fetcher);
