@@ -524,6 +524,120 @@ private Q_SLOTS:
         QCOMPARE(desk()->stage(), CustomerDesk::Stage::Ordering);
     }
 
+    // Four customers in a row, as a child meets them: each comes as the
+    // file's seed says, pays afresh, is served once and counted once, and
+    // the keys work with Shift as without.
+    void aRowOfCustomers()
+    {
+        const std::array<QString, 8> prices{u"15"_s, u"10"_s, u"5"_s, u"15"_s, u"25"_s, u"5"_s, u"10"_s, u"10"_s};
+        auto customersOf = [&prices](quint64 seed) {
+            shop::Dice dice(seed);
+            std::vector<shop::CustomerOrder> row;
+            for (int k = 0; k < 4; ++k)
+                row.push_back(shop::nextCustomer(2, prices, false, dice));
+            return row;
+        };
+        // A seed whose row has an order of one line and orders of more.
+        quint64 seed = 1;
+        auto lines = [](const shop::CustomerOrder &o) { return shop::orderLines(o).size(); };
+        for (;; ++seed) {
+            const auto row = customersOf(seed);
+            if (lines(row[0]) > 1 && lines(row[1]) > 1
+                && std::any_of(row.begin() + 2, row.end(), [&](auto &o) { return lines(o) == 1; }))
+                break;
+        }
+        const std::vector<shop::CustomerOrder> row = customersOf(seed);
+        startWith(customersFile(2, seed), prefsWithPrices({15, 10, 5, 15, 25, 5, 10, 10}));
+        GUI *gui = GUI::instance();
+        gui->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(gui));
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            const shop::CustomerOrder &order = desk()->order();
+            QCOMPARE(order.quantities, row[k].quantities);
+            QCOMPARE(order.cash, row[k].cash);
+            QCOMPARE(ticketText("CustomerTitle").left(10), u"Customer %1"_s.arg(k + 1));
+            // The order said again with Shift+A: "and" only before the last
+            // of two or more lines.
+            rec.heard.clear();
+            QTest::keyClick(gui, Qt::Key_A, Qt::ShiftModifier);
+            QVERIFY(!rec.heard.isEmpty());
+            QCOMPARE(rec.heard.first(), u"SndIdLike"_s);
+            QCOMPARE(rec.heard.count(u"SndAnd"_s), lines(order) > 1 ? 1 : 0);
+
+            // Paid afresh: the customer's own cash, nothing counted yet.
+            QVERIFY(ringUp(order));
+            QCOMPARE(text("AmtPaid"), shop::moneyText(order.cash / 100.0));
+            QCOMPARE(prefModule::Money, order.cash);
+            QCOMPARE(text("Change"), u"$0.00"_s);
+            const qint32 change = order.change();
+            if (k == 1) {
+                // Wrong twice: the game shows the right change, and C (with
+                // Shift or not) never wipes it.
+                for (int miss = 0; miss < 2; ++miss) {
+                    QVERIFY(countBack({1}));
+                    QVERIFY(press(u"OK"));
+                }
+                QCOMPARE(mood(), counter::OrderTicket::Mood::Shown);
+                QTest::keyClick(gui, Qt::Key_C);
+                QTest::keyClick(gui, Qt::Key_C, Qt::ShiftModifier);
+                QCOMPARE(text("Change"), shop::moneyText(change / 100.0));
+                QCOMPARE(countedPieces(), shop::fewestPieces(change));
+            } else {
+                if (k == 2) {
+                    // A piece counted wrong, cleared with Shift+C.
+                    QVERIFY(countBack({1}));
+                    QTest::keyClick(gui, Qt::Key_C, Qt::ShiftModifier);
+                    QCOMPARE(text("Change"), u"$0.00"_s);
+                    QVERIFY(countedPieces().empty());
+                }
+                QVERIFY(countBack(shop::fewestPieces(change)));
+                QVERIFY(press(u"OK"));
+                QCOMPARE(mood(), counter::OrderTicket::Mood::Right);
+            }
+            QCOMPARE(desk()->stage(), CustomerDesk::Stage::Served);
+            const shop::Tally tally = desk()->remembered().tally;
+            QCOMPARE(tally.served, int(k) + 1);
+            if (k == 0) {
+                // Presses after "That's right" reopen nothing and count
+                // nothing twice: keys, and the handlers themselves.
+                QTest::keyClick(gui, Qt::Key_1);
+                QTest::keyClick(gui, Qt::Key_D);
+                QTest::keyClick(gui, Qt::Key_O);
+                gui->BevelButton_Action(1);
+                gui->Canvas_MouseDown(10, 10, 10);
+                gui->OK_Action();
+                QCOMPARE(desk()->stage(), CustomerDesk::Stage::Served);
+                QCOMPARE(mood(), counter::OrderTicket::Mood::Right);
+                QCOMPARE(desk()->remembered().tally, tally);
+                QCOMPARE(prefModule::loadCustomers().tally, tally);
+            }
+            QTest::keyClick(gui, Qt::Key_N);
+        }
+        QCOMPARE(desk()->remembered().tally.served, 4);
+        QCOMPARE(desk()->remembered().tally.rightFirstTime, 3);
+    }
+
+    // The top row orders by the key's place wherever the platform tells it
+    // (X11 and Wayland): the French row's "&" is Burger, Shift takes it off.
+    void topRowByPlace()
+    {
+        if (QGuiApplication::platformName() == u"offscreen")
+            QSKIP("the offscreen platform tells no key's place");
+        startWith({});
+        GUI *gui = GUI::instance();
+        auto pressPlaced = [gui](int key, Qt::KeyboardModifiers modifiers, const QString &typed) {
+            QKeyEvent press(QEvent::KeyPress, key, modifiers, 10, 0, 0, typed);
+            QApplication::sendEvent(gui->windowHandle(), &press);
+            QKeyEvent release(QEvent::KeyRelease, key, modifiers, 10, 0, 0, typed);
+            QApplication::sendEvent(gui->windowHandle(), &release);
+        };
+        pressPlaced(Qt::Key_Ampersand, {}, u"&"_s);
+        pressPlaced(Qt::Key_Ampersand, {}, u"&"_s);
+        QCOMPARE(text("EditField10"), u"2"_s);
+        pressPlaced(Qt::Key_1, Qt::ShiftModifier, u"1"_s);
+        QCOMPARE(text("EditField10"), u"1"_s);
+    }
+
     void switchedOffAndOn()
     {
         startWith({});
