@@ -618,24 +618,27 @@ private Q_SLOTS:
     }
 
     // The top row orders by the key's place wherever the platform tells it
-    // (X11 and Wayland): the French row's "&" is Burger, Shift takes it off.
-    void topRowByPlace()
+    // (X11 and Wayland): the French row's "&" is Burger, Shift takes it off;
+    // on a Russian keyboard the key in T's place is Total.
+    void keysByPlace()
     {
         if (QGuiApplication::platformName() == u"offscreen")
             QSKIP("the offscreen platform tells no key's place");
         startWith({});
         GUI *gui = GUI::instance();
-        auto pressPlaced = [gui](int key, Qt::KeyboardModifiers modifiers, const QString &typed) {
-            QKeyEvent press(QEvent::KeyPress, key, modifiers, 10, 0, 0, typed);
+        auto pressPlaced = [gui](int key, quint32 scanCode, Qt::KeyboardModifiers modifiers, const QString &typed) {
+            QKeyEvent press(QEvent::KeyPress, key, modifiers, scanCode, 0, 0, typed);
             QApplication::sendEvent(gui->windowHandle(), &press);
-            QKeyEvent release(QEvent::KeyRelease, key, modifiers, 10, 0, 0, typed);
+            QKeyEvent release(QEvent::KeyRelease, key, modifiers, scanCode, 0, 0, typed);
             QApplication::sendEvent(gui->windowHandle(), &release);
         };
-        pressPlaced(Qt::Key_Ampersand, {}, u"&"_s);
-        pressPlaced(Qt::Key_Ampersand, {}, u"&"_s);
+        pressPlaced(Qt::Key_Ampersand, 10, {}, u"&"_s);
+        pressPlaced(Qt::Key_Ampersand, 10, {}, u"&"_s);
         QCOMPARE(text("EditField10"), u"2"_s);
-        pressPlaced(Qt::Key_1, Qt::ShiftModifier, u"1"_s);
+        pressPlaced(Qt::Key_1, 10, Qt::ShiftModifier, u"1"_s);
         QCOMPARE(text("EditField10"), u"1"_s);
+        pressPlaced(0x415, 28, {}, u"\u0435"_s);
+        QVERIFY(taxNoteShown());
     }
 
     void switchedOffAndOn()
