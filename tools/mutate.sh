@@ -67,6 +67,7 @@ tests_for() {
     prices/*) echo "tst_prices tst_access tst_shell" ;;
     help/aboutbox.*) echo "tst_aboutbox tst_shell tst_desktops" ;;
     help/*) echo "tst_help tst_shell" ;;
+    ui/keyplace.cpp) echo "tst_access tst_keylayouts tst_customers_wayland" ;;
     ui/onewindow.h) echo "tst_shell tst_help tst_shell_x11" ;;
     ui/*) echo "tst_shell tst_help tst_access tst_prices tst_updatecheck tst_aboutbox tst_desktops tst_look" ;;
     app/onegame.cpp) echo "app_secondstart" ;;
@@ -104,7 +105,7 @@ build_tests() {
     # script runs the game itself.
     local targets
     targets="$(echo "$1" | tr ' ' '\n' |
-        sed 's/_x11$//; s/^app_secondstart$/zingaroo/; s/^voice_faults_.*/tst_soundfaults/; s/^voice_realsound_.*/tst_realsound/' |
+        sed 's/_x11$//; s/_wayland$//; s/^app_secondstart$/zingaroo/; s/^voice_faults_.*/tst_soundfaults/; s/^voice_realsound_.*/tst_realsound/' |
         sort -u | tr '\n' ' ')"
     # shellcheck disable=SC2086
     cmake --build "$build" -j2 --target $targets >"$work/build.log" 2>&1
