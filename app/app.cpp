@@ -13,6 +13,7 @@
 #include "ui/menus.h"
 #include "ui/ui.h"
 #include "update/selftest.h"
+#include "voice/player.h"
 
 #include <QAction>
 #include <QIcon>
@@ -30,6 +31,10 @@ App::App(int &argc, char **argv) : QApplication(argc, argv)
     setQuitOnLastWindowClosed(false);
     ui::installFontSubstitutions();
     registerHandlers();
+    // Quit goes through while the voice speaks; other presses wait for it.
+    voice::setPassingWhileSpeaking([](QObject *receiver, QEvent *event) {
+        return event->type() == QEvent::Shortcut && menus::isQuitItem(receiver);
+    });
     // Logging out or shutting down saves what the player changed.
     new SessionEnd(this);
 }

@@ -419,6 +419,9 @@ void GUI::savePreferences()
 
 void GUI::Event_Close()
 {
+    // Closing may come in the middle of a sentence (Quit, the close box, the
+    // session's end): the voice stops now rather than after the sentence.
+    voice::hush();
     savePreferences();
     QApplication::quit();
 }

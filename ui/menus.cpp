@@ -254,6 +254,12 @@ void quitApplication()
     QApplication::closeAllWindows();
 }
 
+bool isQuitItem(const QObject *object)
+{
+    return qobject_cast<const QAction *>(object)
+           && (object->objectName() == u"FileQuit" || object->objectName() == u"ShellQuit");
+}
+
 void performEdit(const QString &itemName)
 {
     // The same commands on every kind of text control; only Clear differs.

@@ -6,6 +6,7 @@
 
 class QAction;
 class QMenuBar;
+class QObject;
 class QWidget;
 
 namespace menus {
@@ -29,6 +30,8 @@ bool dispatch(const QString &itemName, QWidget *frontmost);
 
 // Quit: close every window (the counter window's close saves and quits).
 void quitApplication();
+// Whether object is a Quit item or shortcut (of a bar, or of a window without one).
+bool isQuitItem(const QObject *object);
 
 // The standard editing commands on the focused text control.
 void performEdit(const QString &itemName);

@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
@@ -14,7 +16,10 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <stdlib.h> // on_exit
+#include <vector>
 
 namespace voice {
 
@@ -23,6 +28,9 @@ namespace {
 // How long past a clip's own length a wait goes on before the output is
 // given up as stuck.
 constexpr int giveUpMarginMs = 900;
+// A wait's timer this much past its time was not run because the game
+// itself stood still.
+constexpr qint64 lateMs = 500;
 // How long the quitting program waits for the audio thread to let go of the
 // output.
 constexpr int exitWaitMs = 400;
@@ -31,6 +39,124 @@ constexpr int exitWaitMs = 400;
 // wait never ends while its last samples are still coming out. (PipeWire's
 // estimate was seen up to 22 ms ahead of the sound.)
 constexpr qint64 heardMarginUs = 40000;
+
+// The waits for the voice on the GUI thread. While one runs, presses are
+// held back here rather than in the window system: an event loop that
+// excludes user input keeps the quit key and the close box waiting too (3.8 s
+// for a long change sentence). Held presses go to their windows, in order,
+// once no wait runs any more: the handler that spoke has returned.
+class SpeechWaits : public QObject
+{
+public:
+    void run(QEventLoop &loop)
+    {
+        if (m_hushed)
+            return;
+        if (m_loops.empty())
+            QCoreApplication::instance()->installEventFilter(this);
+        m_loops.push_back(&loop);
+        loop.exec();
+        m_loops.erase(std::find(m_loops.begin(), m_loops.end(), &loop));
+        if (m_loops.empty()) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            scheduleRelease();
+        }
+    }
+
+    void hush()
+    {
+        if (m_loops.empty())
+            return;
+        m_hushed = true;
+        m_held.clear();
+        for (QEventLoop *loop : m_loops)
+            loop->quit();
+        scheduleRelease();
+    }
+
+    bool hushed() const { return m_hushed; }
+
+    std::function<bool(QObject *, QEvent *)> passes;
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        if (m_loops.empty() || !heldBack(event->type()) || (passes && passes(receiver, event)))
+            return false;
+        // A move on its own only changes a hover; after a held press it
+        // belongs to it (a drag) and keeps its place.
+        if (event->type() == QEvent::MouseMove && m_held.empty())
+            return false;
+        m_held.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+        return true;
+    }
+
+private:
+    static bool heldBack(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::ContextMenu:
+        case QEvent::InputMethod:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // From the event loop, not from the end of the wait: the handler may
+    // speak again right away, and its next wait holds the presses on.
+    void scheduleRelease()
+    {
+        QTimer::singleShot(0, this, [this] { release(); });
+    }
+
+    void release()
+    {
+        if (!m_loops.empty() || m_releasing)
+            return; // the end of the running wait comes back here
+        m_hushed = false;
+        m_releasing = true;
+        // A held press may start a handler that speaks: what is pressed
+        // meanwhile is held behind the presses still waiting here.
+        while (!m_held.empty() && m_loops.empty()) {
+            Held next = std::move(m_held.front());
+            m_held.erase(m_held.begin());
+            if (next.receiver)
+                QCoreApplication::sendEvent(next.receiver, next.event.get());
+        }
+        m_releasing = false;
+    }
+
+    struct Held {
+        QPointer<QObject> receiver;
+        std::unique_ptr<QEvent> event;
+    };
+    std::vector<QEventLoop *> m_loops;
+    std::vector<Held> m_held;
+    bool m_hushed = false;
+    bool m_releasing = false;
+};
+
+SpeechWaits &speechWaits()
+{
+    static SpeechWaits *waits = new SpeechWaits; // outlives the application object
+    return *waits;
+}
 
 // Everything that talks to the sound stack, on the audio thread: the output
 // stream from opening to closing, and the clips queued on it. Nothing here
@@ -93,6 +219,8 @@ public:
     // Whether the server has answered on the current stream lately. Asked
     // from the waiting side too.
     bool serverAnswering() const { return m_out.msSinceAnswer() < answerMs; }
+    // Whether the server has answered at all on the current stream.
+    bool serverEverAnswered() const { return m_out.msSinceAnswer() != std::numeric_limits<qint64>::max(); }
 
     void shutdown()
     {
@@ -146,7 +274,15 @@ private:
     {
         if (!m_out.isOpen())
             return;
-        if ((!m_pending.empty() || m_out.hasQueued()) && m_out.msSinceRequest() > stallMs && !serverAnswering()) {
+        const bool stoodStill = m_sinceCheck.isValid() && m_sinceCheck.elapsed() > stallCheckMs + lateMs;
+        m_sinceCheck.start();
+        if (stoodStill) {
+            // This thread was not run for a while (the game was stopped): the
+            // server's requests and answers of that time are only now on
+            // their way, and its silence says nothing yet.
+            m_out.forgiveSilence();
+        } else if ((!m_pending.empty() || m_out.hasQueued()) && m_out.msSinceRequest() > stallMs
+                   && !serverAnswering()) {
             // The server took the connection and then stopped playing and
             // answering (a server that froze): not worth waiting on any longer.
             lost(true);
@@ -188,6 +324,7 @@ private:
     }
 
     std::atomic<quint64> &m_cancelledUpTo;
+    QElapsedTimer m_sinceCheck;
     quint64 m_lastQueued = 0;
     quint64 m_lastSettled = 0; // every clip up to it was heard or reported failed
     quint64 m_openGeneration = 0;
@@ -210,7 +347,7 @@ public:
     void playAndWait(Clip clip) override
     {
         const Sound *s = sound(clip);
-        if (!s || !startThread())
+        if (!s || speechWaits().hushed() || !startThread())
             return;
         if (m_down) {
             // The output did not answer last time: go on silently, and let
@@ -259,6 +396,20 @@ public:
         // The last clip may have only just started.
         if (!m_down && !over(id))
             waitFor([this, id] { return over(id); }, m_sentenceLastMs + giveUpMarginMs, id);
+    }
+
+    // Whatever is queued is not wanted any more; the output is let go at
+    // once (which silences it), and the next clip opens a new one.
+    void stop() override
+    {
+        if (!m_worker || m_lastId == 0)
+            return;
+        ++m_generation;
+        m_probing = false;
+        m_cancelledUpTo.store(std::max(m_cancelledUpTo.load(), m_lastId));
+        m_failedUpTo = std::max(m_failedUpTo, m_lastId);
+        QMetaObject::invokeMethod(m_worker, [w = m_worker] { w->giveUp(); });
+        emit changed();
     }
 
     // Lets go of the audio thread as the program ends (the quit, or the
@@ -352,7 +503,9 @@ private:
 
     // Waits until done() or until ms have passed. An output that has not
     // even taken clip id by then, on a server that stopped answering, is
-    // stuck and given up; otherwise the time only ends the wait.
+    // stuck and given up; otherwise the time only ends the wait. A server
+    // that never answered on this output is given up at the clip's own
+    // length: that press then takes no longer than a heard one.
     void waitFor(const std::function<bool()> &done, qint64 ms, quint64 id)
     {
         if (done())
@@ -363,15 +516,40 @@ private:
             if (done() || m_down)
                 loop.quit();
         });
+        const qint64 lengthMs = std::max<qint64>(0, ms - giveUpMarginMs);
+        QElapsedTimer clock;
+        clock.start();
+        qint64 dueMs = lengthMs;
+        bool inMargin = false;
         QTimer deadline;
         deadline.setSingleShot(true);
         deadline.setTimerType(Qt::PreciseTimer);
         connect(&deadline, &QTimer::timeout, &loop, [&] {
+            if (clock.elapsed() > dueMs + lateMs) {
+                // The timer is long overdue: the game itself was stopped (a
+                // debugger, a machine asleep, SIGSTOP), not the server; the
+                // server's answers are still on their way. Wait afresh.
+                dueMs = clock.elapsed() + ms;
+                inMargin = true;
+                deadline.start(int(ms));
+                return;
+            }
+            if (!inMargin && !done() && !m_down && !(m_worker && m_worker->serverEverAnswered())) {
+                timedOut = true;
+                loop.quit();
+                return;
+            }
+            if (!inMargin) {
+                inMargin = true;
+                dueMs = clock.elapsed() + giveUpMarginMs;
+                deadline.start(giveUpMarginMs);
+                return;
+            }
             timedOut = true;
             loop.quit();
         });
-        deadline.start(int(ms));
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        deadline.start(int(lengthMs));
+        speechWaits().run(loop);
         // A server that still answers is only slow (the clip comes out late,
         // and later clips queue behind it); one that went silent is stuck.
         if (timedOut && !done() && !m_down && m_takenUpTo < id && !(m_worker && m_worker->serverAnswering()))
@@ -433,6 +611,31 @@ OutputCounts outputCounts()
 void setPlayer(SoundPlayer *p)
 {
     installed = p;
+}
+
+void runSpeechWait(QEventLoop &loop)
+{
+    speechWaits().run(loop);
+}
+
+void setPassingWhileSpeaking(std::function<bool(QObject *, QEvent *)> passes)
+{
+    speechWaits().passes = std::move(passes);
+}
+
+void hush()
+{
+    speechWaits().hush();
+    // Only a player that exists has anything to stop.
+    if (installed)
+        installed->stop();
+    else if (AudioPlayer::s_instance)
+        AudioPlayer::s_instance->stop();
+}
+
+bool hushed()
+{
+    return speechWaits().hushed();
 }
 
 } // namespace voice

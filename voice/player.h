@@ -7,6 +7,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QEvent;
+class QEventLoop;
+class QObject;
+
 namespace voice {
 
 class SoundPlayer
@@ -23,6 +29,9 @@ public:
     // ignores them.
     virtual void beginSentence() {}
     virtual void endSentence() {}
+
+    // The program is ending: whatever is being said or queued stops now.
+    virtual void stop() {}
 };
 
 // The installed player; the real one by default.
@@ -39,6 +48,24 @@ struct OutputCounts {
     quint64 silencesBetweenClips = 0;
 };
 OutputCounts outputCounts();
+
+// A wait for the voice: runs loop until it quits. Repaints, timers, signals
+// and the window system's own events go on, and so do a window's close and
+// whatever setPassingWhileSpeaking lets through (Quit); a press, a key or a
+// click, is held back and handed to its window, in order, once the handler
+// that speaks has returned, so one handler's clips never overlap another's.
+// Returns at once while the voice is hushed.
+void runSpeechWait(QEventLoop &loop);
+
+// Which held-back events go through at once all the same (the quit
+// shortcut); nothing does by default. Set by the application.
+void setPassingWhileSpeaking(std::function<bool(QObject *receiver, QEvent *event)> passes);
+
+// The program is ending: the voice stops at once, every running wait for it
+// ends, the rest of the handler that speaks is silent, and the presses held
+// back are dropped. The voice speaks again once that handler has returned.
+void hush();
+bool hushed();
 
 // Plays one clip with the installed player.
 inline void playAndWait(Clip clip)

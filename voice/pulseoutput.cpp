@@ -241,6 +241,13 @@ qint64 PulseOutput::msSinceAnswer() const
     return at == 0 ? std::numeric_limits<qint64>::max() : (monotonicNs() - at) / 1000000;
 }
 
+void PulseOutput::forgiveSilence()
+{
+    m_lastRequestNs.store(monotonicNs());
+    if (m_lastAnswerNs.load() != 0)
+        m_lastAnswerNs.store(monotonicNs());
+}
+
 void PulseOutput::streamAnswerCallback(pa_stream *, void *self)
 {
     auto *out = static_cast<PulseOutput *>(self);

@@ -60,6 +60,9 @@ public:
     // answers but does not ask for samples is slow (a sink holding a new
     // stream back); one that does not answer is stuck. Any thread may ask.
     qint64 msSinceAnswer() const;
+    // Counts the server as having asked and answered just now (after the
+    // program itself stood still, when its silence meant nothing).
+    void forgiveSilence();
 
     // Counts over every stream of the process, for the speech bench: times
     // the server ran out of samples while playing (each an added silence),

@@ -9,12 +9,16 @@
 #include "support/testmain.h"
 #include "ui/menus.h"
 #include "update/selftest.h"
+#include "voice/player.h"
+#include "voice/speak.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -104,6 +108,49 @@ QString enabledEditItems(QMenuBar *bar)
         if (!a->isSeparator() && a->isEnabled())
             on << a->objectName();
     return on.join(u' ');
+}
+
+// Speaks as slowly as a real voice and waits the way the real player does;
+// says which clips it began.
+class SlowPlayer : public voice::SoundPlayer
+{
+public:
+    void playAndWait(voice::Clip clip) override
+    {
+        if (voice::hushed())
+            return;
+        begun << voice::clipName(clip);
+        QEventLoop loop;
+        QTimer::singleShot(clipMs, &loop, &QEventLoop::quit);
+        voice::runSpeechWait(loop);
+    }
+    static constexpr int clipMs = 400;
+    QStringList begun;
+};
+
+bool onPrivateDisplay()
+{
+    return QGuiApplication::platformName() == u"xcb"_s && !qEnvironmentVariableIsEmpty("ZINGAROO_PRIVATE_DISPLAY");
+}
+
+// Keys through the X server, as a person types them; false where the test
+// has no private X display of its own.
+bool xdotoolKey(const QString &keys)
+{
+    return onPrivateDisplay() && QProcess::startDetached(u"xdotool"_s, {u"key"_s, u"--clearmodifiers"_s, keys});
+}
+
+// A click on the close box the window manager draws at the right end of the
+// window's title bar.
+bool clickCloseBox(QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const int title = window->geometry().top() - frame.top();
+    if (!onPrivateDisplay() || title < 10)
+        return false;
+    const QPoint box(frame.right() - title / 2, frame.top() + title / 2);
+    return QProcess::startDetached(
+        u"xdotool"_s, {u"mousemove"_s, QString::number(box.x()), QString::number(box.y()), u"click"_s, u"1"_s});
 }
 
 } // namespace
@@ -390,6 +437,78 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(QApplication::focusWidget() || focus == u"GUI");
         QCOMPARE(enabledEditItems(bar), enabled);
+    }
+
+    // Quit and the close box in the middle of a long
+    // sentence: the voice stops there (no clip begins after it), the
+    // sentence's call returns long before its end, and the file is saved.
+    // On a private X display the key and the close go through the X server
+    // and the window manager, where a wait that held back all input held
+    // them back too; offscreen they come straight from the platform.
+    void quitWhileSpeaking_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Ctrl+Q") << u"quit key"_s;
+        QTest::newRow("close box") << u"close box"_s;
+    }
+    void quitWhileSpeaking()
+    {
+        QFETCH(QString, how);
+        SlowPlayer slow;
+        voice::setPlayer(&slow);
+        auto restore = qScopeGuard([] { voice::setPlayer(nullptr); });
+        GUI *gui = app()->lateStartUp();
+        QVERIFY(QTest::qWaitForWindowActive(gui));
+        gui->move(67, 89);
+
+        int begunAtQuit = -1;
+        QElapsedTimer sinceQuit;
+        QTimer::singleShot(SlowPlayer::clipMs + SlowPlayer::clipMs / 2, gui, [&] {
+            begunAtQuit = int(slow.begun.size());
+            sinceQuit.start();
+            if (how == u"quit key"_s) {
+                if (!xdotoolKey(u"ctrl+q"_s))
+                    QTest::keyClick(gui->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+            } else if (!clickCloseBox(gui)) {
+                gui->windowHandle()->close();
+            }
+        });
+        // "your change is three dollars forty seven cents": six clips.
+        voice::playAndWait(voice::Clip::YourChangeIs);
+        voice::SpeakAmount(347);
+        const qint64 ms = sinceQuit.isValid() ? sinceQuit.elapsed() : -1;
+        qInfo("%s %lld ms after the quit, %lld of %d clips begun", qPrintable(how), static_cast<long long>(ms),
+              static_cast<long long>(slow.begun.size()), 6);
+        QVERIFY2(begunAtQuit > 0, "the quit came before the voice spoke");
+        QCOMPARE(slow.begun.size(), begunAtQuit);
+        QVERIFY2(ms >= 0 && ms < 3 * SlowPlayer::clipMs, qPrintable(QString::number(ms)));
+        QVERIFY(QTest::qWaitFor([&] { return !gui->isVisible(); }, 2000));
+        QVERIFY(readAll(prefModule::prefsFilePath()).startsWith(u"#Window1Position 89,67\n"_s));
+        // Once the handler has returned the voice speaks again.
+        QTest::qWait(10);
+        QVERIFY(!voice::hushed());
+    }
+
+    // A press while the voice speaks waits for the sentence's end and is
+    // then handled, in order; nothing is lost and nothing overlaps.
+    void pressesWhileSpeakingWaitTheirTurn()
+    {
+        SlowPlayer slow;
+        voice::setPlayer(&slow);
+        auto restore = qScopeGuard([] { voice::setPlayer(nullptr); });
+        GUI *gui = app()->lateStartUp();
+        QVERIFY(QTest::qWaitForWindowActive(gui));
+        QTimer::singleShot(SlowPlayer::clipMs / 2, gui, [&] {
+            QTest::mouseClick(gui->itemButtons[0], Qt::LeftButton); // Burger: "OK", "fries"
+            QTest::mouseClick(gui->itemButtons[1], Qt::LeftButton); // Fries: "anything else"
+        });
+        voice::SpeakAmount(347);
+        QCOMPARE(slow.begun.size(), 5); // the sentence whole, before the presses
+        QCOMPARE(gui->quantityFields[0]->text(), u"0"_s);
+        QTRY_COMPARE(slow.begun.size(), 8);
+        QCOMPARE(slow.begun.mid(5), (QStringList{u"SndOK"_s, u"SndFries"_s, u"SndAnythingElse"_s}));
+        QCOMPARE(gui->quantityFields[0]->text(), u"1"_s);
+        QCOMPARE(gui->quantityFields[1]->text(), u"1"_s);
     }
 
     void shellShortcutsInWindowsWithoutABar()

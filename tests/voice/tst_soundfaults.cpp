@@ -27,6 +27,10 @@ namespace {
 
 // Checked against every wait: the clip's own length and at most a second.
 constexpr qint64 boundMs = 1000;
+// A server that never answered costs a press no more than a heard clip: its
+// length, and this for a loaded machine (giving up only after the margin a
+// slow server gets took 900 ms more).
+constexpr qint64 neverAnsweredMarginMs = 400;
 
 QString serverKind()
 {
@@ -255,7 +259,7 @@ private slots:
         signalServer(SIGSTOP);
         Ticker ticker;
         const qint64 first = timed([] { voice::playAndWait(voice::Clip::SndOK); });
-        QVERIFY2(first < clipMs(voice::Clip::SndOK) + boundMs, qPrintable(QString::number(first)));
+        QVERIFY2(first < clipMs(voice::Clip::SndOK) + neverAnsweredMarginMs, qPrintable(QString::number(first)));
         QVERIFY2(ticker.ticks > 5, "the event loop stood still during the wait");
         const qint64 later = timed([] { voice::SpeakPrice(1234); });
         qInfo("first clip (%lld ms long) gave up after %lld ms, %d ticks; a sentence after it took %lld ms",
@@ -339,7 +343,7 @@ private slots:
         requireKind("pipewire-bare");
         Ticker ticker;
         const qint64 first = timed([] { voice::playAndWait(voice::Clip::SndOK); });
-        QVERIFY2(first < clipMs(voice::Clip::SndOK) + boundMs, qPrintable(QString::number(first)));
+        QVERIFY2(first < clipMs(voice::Clip::SndOK) + neverAnsweredMarginMs, qPrintable(QString::number(first)));
         QVERIFY(ticker.ticks > 5);
         const qint64 later = timed([] { voice::SpeakPrice(1234); });
         qInfo("first clip (%lld ms long) gave up after %lld ms; a sentence after it took %lld ms",
