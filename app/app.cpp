@@ -10,6 +10,7 @@
 #include "prices/prices.h"
 #include "shop/prefs.h"
 #include "shop/state.h"
+#include "ui/keyplace.h"
 #include "ui/menus.h"
 #include "ui/ui.h"
 #include "update/selftest.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QKeyEvent>
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,8 +34,13 @@ App::App(int &argc, char **argv) : QApplication(argc, argv)
     ui::installFontSubstitutions();
     registerHandlers();
     // Quit goes through while the voice speaks; other presses wait for it.
+    // On a keyboard that types no Latin letters Ctrl+Q is a key press of the
+    // key in Q's place, which no shortcut took.
     voice::setPassingWhileSpeaking([](QObject *receiver, QEvent *event) {
-        return event->type() == QEvent::Shortcut && menus::isQuitItem(receiver);
+        if (event->type() == QEvent::Shortcut)
+            return menus::isQuitItem(receiver);
+        return event->type() == QEvent::KeyPress
+               && ui::keyByPlace(static_cast<QKeyEvent *>(event)) == QKeyCombination(Qt::ControlModifier, Qt::Key_Q);
     });
     // Logging out or shutting down saves what the player changed.
     new SessionEnd(this);

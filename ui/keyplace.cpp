@@ -67,6 +67,9 @@ QObject *commandFor(QWidget *window, const QKeySequence &wanted)
     return nullptr;
 }
 
+class LetterKeysInPlace;
+LetterKeysInPlace *watcher = nullptr;
+
 class LetterKeysInPlace : public QObject
 {
 public:
@@ -90,14 +93,10 @@ protected:
         // A key press arrives only where no shortcut took the key. Taken
         // here, it goes no further; left alone, it is seen again by each
         // parent it is passed on to, and left alone there too.
-        if (!keysHavePlaces())
+        const QKeyCombination placed = placedKey(key);
+        if (placed.key() == Qt::Key_unknown)
             return false;
-        const int letter = letterByPlace(key->key(), key->nativeScanCode(), otherScriptTyped);
-        if (letter == 0)
-            return false;
-        const Qt::KeyboardModifiers modifiers = key->modifiers()
-                                                & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier
-                                                   | Qt::MetaModifier);
+        const Qt::KeyboardModifiers modifiers = placed.keyboardModifiers();
         // A letter typed into a text field is that field's.
         QWidget *focus = QApplication::focusWidget();
         const bool command = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -108,7 +107,7 @@ protected:
             window = static_cast<QWidget *>(watched)->window();
         if (!window)
             return false;
-        QObject *target = commandFor(window, QKeySequence(QKeyCombination(modifiers, Qt::Key(letter))));
+        QObject *target = commandFor(window, QKeySequence(placed));
         if (auto *shortcut = qobject_cast<QShortcut *>(target)) {
             if (!key->isAutoRepeat() || shortcut->autoRepeat())
                 emit shortcut->activated();
@@ -122,11 +121,24 @@ protected:
         return false;
     }
 
+public:
+    QKeyCombination placedKey(const QKeyEvent *key) const
+    {
+        if (!keysHavePlaces())
+            return {};
+        const int letter = letterByPlace(key->key(), key->nativeScanCode(), otherScriptTyped);
+        if (letter == 0)
+            return {};
+        return QKeyCombination(key->modifiers()
+                                   & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier),
+                               Qt::Key(letter));
+    }
+
 private:
     // Until a letter has been typed, the desktop's language is the best
     // guess at the script the keyboard types.
-    bool otherScriptTyped = QLocale::system().script() != QLocale::LatinScript
-                            && QLocale::system().script() != QLocale::AnyScript;
+    bool otherScriptTyped =
+        QLocale::system().script() != QLocale::LatinScript && QLocale::system().script() != QLocale::AnyScript;
 };
 
 } // namespace
@@ -179,9 +191,13 @@ bool keysHavePlaces()
     return platform == u"xcb" || platform.startsWith(u"wayland");
 }
 
+QKeyCombination keyByPlace(const QKeyEvent *event)
+{
+    return watcher ? watcher->placedKey(event) : QKeyCombination();
+}
+
 void keepLetterKeysInPlace()
 {
-    static LetterKeysInPlace *watcher = nullptr;
     if (watcher || !qApp)
         return;
     watcher = new LetterKeysInPlace(qApp);
@@ -189,7 +205,7 @@ void keepLetterKeysInPlace()
 }
 
 namespace testing {
-void setKeysHavePlaces(bool placed)
+void setKeysHavePlaces(std::optional<bool> placed)
 {
     placesForTests = placed;
 }

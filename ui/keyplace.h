@@ -8,7 +8,12 @@
 // keyboard is T, as the desktop's own programs take it; where some layout
 // types the letter, Qt's own matching has already taken the key and nothing
 // here changes.
+#include <QKeyCombination>
 #include <QtGlobal>
+
+#include <optional>
+
+class QKeyEvent;
 
 namespace ui {
 
@@ -32,14 +37,19 @@ bool isOtherScriptLetter(int key);
 // alone. Once per application; later calls do nothing.
 void keepLetterKeysInPlace();
 
+// The key a press counts as by its place (Ctrl+Q for Ctrl with the key in
+// Q's place on a Russian keyboard), or an empty combination where it counts
+// as what it types. Follows what the keyboard has typed so far.
+QKeyCombination keyByPlace(const QKeyEvent *event);
+
 // Whether key events carry X keycodes (X11 and Wayland): the place of a key
 // is known only there.
 bool keysHavePlaces();
 
 namespace testing {
 // Offscreen key events carry whatever scan code a test gives them: a test
-// that sends X keycodes says so.
-void setKeysHavePlaces(bool placed);
+// that sends X keycodes says so; nullopt goes back to what the platform says.
+void setKeysHavePlaces(std::optional<bool> placed);
 } // namespace testing
 
 } // namespace ui

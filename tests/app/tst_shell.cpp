@@ -7,6 +7,7 @@
 #include "shop/prefs.h"
 #include "shop/state.h"
 #include "support/testmain.h"
+#include "ui/keyplace.h"
 #include "ui/menus.h"
 #include "update/selftest.h"
 #include "voice/player.h"
@@ -450,6 +451,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("how");
         QTest::newRow("Ctrl+Q") << u"quit key"_s;
         QTest::newRow("close box") << u"close box"_s;
+        // Ctrl with the key in Q's place on a keyboard that types no Latin
+        // letters: a key press no shortcut took.
+        QTest::newRow("Ctrl+Q on a Russian keyboard") << u"quit key by place"_s;
     }
     void quitWhileSpeaking()
     {
@@ -469,6 +473,11 @@ private Q_SLOTS:
             if (how == u"quit key"_s) {
                 if (!xdotoolKey(u"ctrl+q"_s))
                     QTest::keyClick(gui->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+            } else if (how == u"quit key by place"_s) {
+                ui::testing::setKeysHavePlaces(true);
+                QKeyEvent press(QEvent::KeyPress, 0x419, Qt::ControlModifier, 24, 0, 0, {});
+                QApplication::sendEvent(gui->windowHandle(), &press);
+                ui::testing::setKeysHavePlaces(std::nullopt);
             } else if (!clickCloseBox(gui)) {
                 gui->windowHandle()->close();
             }

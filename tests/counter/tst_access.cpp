@@ -79,7 +79,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        ui::testing::setKeysHavePlaces(false);
+        ui::testing::setKeysHavePlaces(std::nullopt);
         closeGame();
     }
 
