@@ -297,6 +297,20 @@ const Currency &usDollars()
     return table.front();
 }
 
+namespace {
+CurrencyId current = CurrencyId::USD;
+} // namespace
+
+const Currency &currentCurrency()
+{
+    return currency(current);
+}
+
+void setCurrentCurrency(CurrencyId id)
+{
+    current = id;
+}
+
 const Currency *currencyByKey(const QString &key)
 {
     for (const Currency &c : table)

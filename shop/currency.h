@@ -76,6 +76,11 @@ std::span<const Currency> currencies();
 const Currency &currency(CurrencyId id);
 // The money of a game nobody has chosen one for.
 const Currency &usDollars();
+// The money the game is played with now, as the family chose it (US dollars
+// until a choice is applied). Shared state like prefModule's: the counter,
+// the Prices window, the customers and the voice all read it.
+const Currency &currentCurrency();
+void setCurrentCurrency(CurrencyId id);
 // The currency a key names, without regard to case; nullptr when none does.
 const Currency *currencyByKey(const QString &key);
 
