@@ -68,9 +68,19 @@ public:
         if (m_loops.empty())
             return;
         m_hushed = true;
-        m_held.clear();
         for (QEventLoop *loop : m_loops)
             loop->quit();
+        // What was pressed before the quit still counts (the change counted
+        // and OK pressed just before Ctrl+Q is a customer served): handled
+        // now, with the voice silent, before the program saves and ends.
+        m_flushing = true;
+        while (!m_held.empty()) {
+            Held next = std::move(m_held.front());
+            m_held.erase(m_held.begin());
+            if (next.receiver)
+                QCoreApplication::sendEvent(next.receiver, next.event.get());
+        }
+        m_flushing = false;
         scheduleRelease();
     }
 
@@ -81,7 +91,7 @@ public:
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
-        if (m_loops.empty() || !heldBack(event->type()) || (passes && passes(receiver, event)))
+        if (m_loops.empty() || m_flushing || !heldBack(event->type()) || (passes && passes(receiver, event)))
             return false;
         // A move on its own only changes a hover; after a held press it
         // belongs to it (a drag) and keeps its place.
@@ -150,6 +160,7 @@ private:
     std::vector<Held> m_held;
     bool m_hushed = false;
     bool m_releasing = false;
+    bool m_flushing = false;
 };
 
 SpeechWaits &speechWaits()

@@ -63,7 +63,8 @@ void setPassingWhileSpeaking(std::function<bool(QObject *receiver, QEvent *event
 
 // The program is ending: the voice stops at once, every running wait for it
 // ends, the rest of the handler that speaks is silent, and the presses held
-// back are dropped. The voice speaks again once that handler has returned.
+// back are handled now, silently, so that nothing pressed before the quit is
+// lost. The voice speaks again once that handler has returned.
 void hush();
 bool hushed();
 

@@ -465,6 +465,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(gui));
         gui->move(67, 89);
 
+        // A Burger pressed mid-sentence, before the quit: it still counts,
+        // handled silently as the game ends.
+        QTimer::singleShot(SlowPlayer::clipMs / 2, gui,
+                           [gui] { QTest::mouseClick(gui->itemButtons[0], Qt::LeftButton); });
         int begunAtQuit = -1;
         QElapsedTimer sinceQuit;
         QTimer::singleShot(SlowPlayer::clipMs + SlowPlayer::clipMs / 2, gui, [&] {
@@ -490,6 +494,7 @@ private Q_SLOTS:
               static_cast<long long>(slow.begun.size()), 6);
         QVERIFY2(begunAtQuit > 0, "the quit came before the voice spoke");
         QCOMPARE(slow.begun.size(), begunAtQuit);
+        QCOMPARE(gui->quantityFields[0]->text(), u"1"_s);
         QVERIFY2(ms >= 0 && ms < 3 * SlowPlayer::clipMs, qPrintable(QString::number(ms)));
         QVERIFY(QTest::qWaitFor([&] { return !gui->isVisible(); }, 2000));
         QVERIFY(readAll(prefModule::prefsFilePath()).startsWith(u"#Window1Position 89,67\n"_s));

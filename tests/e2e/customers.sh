@@ -78,11 +78,14 @@ keys "$ring2"
 expect "Total" t
 expect "right the first time" "${change2}o"
 
+# Ctrl+Q in the middle of the count-up out loud: the voice stops at once,
+# and the keys typed before it (faster than a child presses them, so still
+# waiting behind the voice) count all the same, silently.
+quit_start=$(date +%s%N)
 xdotool windowfocus --sync "$wid" key ctrl+q
-# The change is counted up out loud piece by piece: the quit waits behind
-# the count-up of keys typed faster than a child presses them.
-for _ in $(seq 300); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 300); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$app_pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
+echo "  Ctrl+Q mid-sentence: the program ended $(( ($(date +%s%N) - quit_start) / 1000000 )) ms after the key"
 app_pid=""
 grep -qx "#Served 2" "$customers" || fail "tally: $(tr '\n' ' ' <"$customers")"
 grep -qx "#RightFirstTime 1" "$customers" || fail "tally: $(tr '\n' ' ' <"$customers")"
