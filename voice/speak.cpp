@@ -70,8 +70,7 @@ void speakDollarsAndCents(qint32 cents, bool centsWord)
 //    as a number and a unit ("a penny" would hide the number being learnt,
 //    "one pence" is the slip a teacher corrects);
 //  - Irish euro: "euro" and "cent" without a plural, as Irish shops and
-//    people say them ("four euro fifty", "fifty cent") and as Irish law
-//    writes them;
+//    people say them ("four euro fifty", "fifty cent");
 //  - rand: no plural ("two rand"); its cents take one ("thirty five cents");
 //  - dollars outside the US: the customers' words of the US, with "one
 //    cent" rather than their "one cents".
