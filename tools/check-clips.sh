@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Checks with an offline recogniser (pocketsphinx, US English model) that every
 # voice clip in resources/ says its words, and that a few amounts chained from
-# the clips are heard as the sentence they make. The recogniser may hear any
+# the clips, in every family's money, are heard as the sentence they make. The recogniser may hear any
 # sequence of the game's phrases (the grammar is made from voice/clips.h), as
 # the game only ever chains whole clips: a clip passes only when no other
 # clip, nor a run of them, fits it better.
 #
 # With --words the recogniser may hear any sequence of single words instead, a
-# harder test that the flite voice passes but for one word.
+# harder test that the flite voice passes but for a few clips, whose words come
+# near other single words ("sodas" and "soda is", "count" and "pound").
 #
 # Usage: tools/check-clips.sh [--words] [clip folder]   (default: resources/)
 # Needs: pocketsphinx pocketsphinx-en-us sox. Exit status 1 if any clip fails.
@@ -67,6 +68,32 @@ chain CountUpToADollar "forty two cents forty five fifty seventy five one dollar
 chain CountUpPastADollar "three dollars sixty five four dollars five dollars" \
   SndThree SndDollars SndSixty SndFive SndFour SndDollars SndFive SndDollars
 chain ADollarAndCents "one dollar twenty five" SndOneDollar SndTwenty SndFive
+# Every family's money, as voice/speak.h says it.
+chain CadCent "one dollar one cent please" SndOneDollar SndOne SndCent SndPlease
+chain AudThousand "one thousand and five dollars please" \
+  SndOne SndThousand SndAnd SndFive SndDollars SndPlease
+chain Pounds235 "two pounds thirty five please" SndTwo SndPounds SndThirty SndFive SndPlease
+chain Pence35 "thirty five pence please" SndThirty SndFive SndPence SndPlease
+chain APound "your change is one pound" YourChangeIs SndOnePound
+chain APenny "your change is one penny" YourChangeIs SndOnePenny
+chain PoundsLarge "one thousand two hundred and thirty four pounds fifty seven please" \
+  SndOne SndThousand SndTwo SndHundred SndAnd SndThirty SndFour SndPounds SndFifty SndSeven SndPlease
+chain PoundsMillion "here's one million pounds" SndHeres SndOne SndMillion SndPounds
+chain CountUpPounds "forty five pence fifty one pound two pounds" \
+  SndForty SndFive SndPence SndFifty SndOnePound SndTwo SndPounds
+chain Euro235 "two euro thirty five please" SndTwo SndEuro SndThirty SndFive SndPlease
+chain OneEuro "one euro please" SndOne SndEuro SndPlease
+chain Cent35 "your change is thirty five cent" YourChangeIs SndThirty SndFive SndCent
+chain Rand235 "two rand thirty five cents please" SndTwo SndRand SndThirty SndFive SndCents SndPlease
+chain OneRand "here's one rand" SndHeres SndOne SndRand
+chain RandCent "your change is one cent" YourChangeIs SndOne SndCent
+chain Rupees235 "two hundred and thirty five rupees please" \
+  SndTwo SndHundred SndAnd SndThirty SndFive SndRupees SndPlease
+chain OneRupee "your change is one rupee" YourChangeIs SndOneRupee
+chain RupeesThousand "one thousand nine hundred and ninety nine rupees please" \
+  SndOne SndThousand SndNine SndHundred SndAnd SndNinety SndNine SndRupees SndPlease
+chain RupeesLakh "two crore seventy four lakh and five rupees" \
+  SndTwo SndCrore SndSeventy SndFour SndLakh SndAnd SndFive SndRupees
 
 # pocketsphinx_batch reads raw samples after a fixed-size header: write every
 # file with sox's plain 44-byte header at the model's rate. A clip is heard
@@ -89,7 +116,14 @@ fi
     "$(sed 's/.*/(&)/' "$work/phrases" | paste -sd'|' | sed 's/|/ | /g')"
 } >"$work/grammar.jsgf"
 
-pocketsphinx_batch -hmm "$model/en-us" -dict "$model/cmudict-en-us.dict" \
+# The model's dictionary lacks the Indian number words; flite says them so.
+{
+  cat "$model/cmudict-en-us.dict"
+  echo "lakh L AE K"
+  echo "crore K R AO R"
+} >"$work/dict"
+
+pocketsphinx_batch -hmm "$model/en-us" -dict "$work/dict" \
   -jsgf "$work/grammar.jsgf" -ctl "$work/ctl" -cepdir "$work/audio" -cepext .wav \
   -adcin yes -adchdr 44 -samprate 16000 -hyp "$work/hyp" >"$work/log" 2>&1 || {
   tail -20 "$work/log" >&2

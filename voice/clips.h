@@ -1,6 +1,7 @@
 #pragma once
-// The voice clips: the forty of the counter, then the customers' own. Each is
-// the WAV file "<name>.wav" in the program's Resources folder.
+// The voice clips: the forty of the counter, then the customers' own, then
+// the words of the other families' money. Each is the WAV file "<name>.wav"
+// in the program's Resources folder.
 #include <QString>
 #include <array>
 
@@ -19,11 +20,16 @@ enum class Clip {
     SndBurger, SndBurgers, SndSoda, SndSodas, SndShake, SndShakes, SndSplit, SndSplits,
     SndCookie, SndCookies, SndToy, SndToys, SndSurprise, SndSurprises,
     SndOrderOf, SndOrdersOf,
+    // The words of the other families' money, and the large numbers their
+    // amounts are said with (see voice/speak.cpp). A unit said only after
+    // "one" is recorded with it, as "one dollar" is.
+    SndOnePound, SndPounds, SndOnePenny, SndPence, SndEuro, SndCent, SndOneRupee, SndRupees, SndRand,
+    SndThousand, SndMillion, SndLakh, SndCrore,
 };
 // clang-format on
 
 inline constexpr int counterClipCount = 40;
-inline constexpr int clipCount = 63;
+inline constexpr int clipCount = 76;
 
 struct ClipInfo {
     Clip clip;
@@ -95,6 +101,19 @@ inline constexpr std::array<ClipInfo, clipCount> clipTable{{
     {Clip::SndSurprises, "SndSurprises", "surprises"},
     {Clip::SndOrderOf, "SndOrderOf", "order of"},
     {Clip::SndOrdersOf, "SndOrdersOf", "orders of"},
+    {Clip::SndOnePound, "SndOnePound", "one pound"},
+    {Clip::SndPounds, "SndPounds", "pounds"},
+    {Clip::SndOnePenny, "SndOnePenny", "one penny"},
+    {Clip::SndPence, "SndPence", "pence"},
+    {Clip::SndEuro, "SndEuro", "euro"},
+    {Clip::SndCent, "SndCent", "cent"},
+    {Clip::SndOneRupee, "SndOneRupee", "one rupee"},
+    {Clip::SndRupees, "SndRupees", "rupees"},
+    {Clip::SndRand, "SndRand", "rand"},
+    {Clip::SndThousand, "SndThousand", "thousand"},
+    {Clip::SndMillion, "SndMillion", "million"},
+    {Clip::SndLakh, "SndLakh", "lakh"},
+    {Clip::SndCrore, "SndCrore", "crore"},
 }};
 
 inline QString clipName(Clip clip)

@@ -1,4 +1,6 @@
-// Spoken amounts: the clips SpeakPrice chains for an amount, in order.
+// Spoken amounts: the clips SpeakPrice chains for an amount, in order, and
+// the customers' amounts, in every family's money.
+#include "shop/currency.h"
 #include "shop/state.h"
 #include "support/testmain.h"
 #include "voice/player.h"
@@ -13,6 +15,7 @@ class TestSpeak : public QObject
     Q_OBJECT
 
     voice::RecordingPlayer recorder;
+    shop::CurrencyId moneyBefore = shop::CurrencyId::USD;
 
     // "Twelve Dollars" -> {"SndTwelve", "SndDollars"}
     static QStringList clips(const QString &words)
@@ -23,15 +26,68 @@ class TestSpeak : public QObject
         return out;
     }
 
+    // A row of the money tables: the amount in the money's smallest units,
+    // what SpeakAmount says, and what SpeakCountedTo says (the same unless
+    // given).
+    static void moneyColumns()
+    {
+        QTest::addColumn<QString>("money");
+        QTest::addColumn<qint32>("amount");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("counted");
+    }
+    static void money(const char *key, qint32 amount, const char *said, const char *counted = nullptr)
+    {
+        QTest::addRow("%s %d", key, amount) << QString::fromLatin1(key) << amount << QString::fromLatin1(said)
+                                            << QString::fromLatin1(counted ? counted : said);
+    }
+    // The money rows are checked on every speaker: outside the US the counter
+    // says what the customers say, then "please" while PleaseFlag is true
+    // (the change is said without it); nothing at all with sound off.
+    void checkMoney()
+    {
+        QFETCH(QString, money);
+        QFETCH(qint32, amount);
+        QFETCH(QString, said);
+        QFETCH(QString, counted);
+        const shop::Currency *c = shop::currencyByKey(money);
+        QVERIFY(c);
+        shop::setCurrentCurrency(c->id);
+
+        voice::SpeakAmount(amount);
+        QCOMPARE(recorder.heard, clips(said));
+        recorder.heard.clear();
+        voice::SpeakCountedTo(amount);
+        QCOMPARE(recorder.heard, clips(counted));
+        recorder.heard.clear();
+        voice::SpeakPrice(amount);
+        QCOMPARE(recorder.heard, said.isEmpty() ? QStringList() : clips(said + QStringLiteral(" Please")));
+        recorder.heard.clear();
+        prefModule::PleaseFlag = false;
+        voice::SpeakPrice(amount);
+        QCOMPARE(recorder.heard, clips(said));
+        recorder.heard.clear();
+        prefModule::MySound = false;
+        voice::SpeakAmount(amount);
+        voice::SpeakCountedTo(amount);
+        voice::SpeakPrice(amount);
+        QCOMPARE(recorder.heard, QStringList());
+    }
+
 private slots:
     void init()
     {
+        moneyBefore = shop::currentCurrency().id;
         recorder.heard.clear();
         voice::setPlayer(&recorder);
         prefModule::MySound = true;
         prefModule::PleaseFlag = true;
     }
-    void cleanup() { voice::setPlayer(nullptr); }
+    void cleanup()
+    {
+        voice::setPlayer(nullptr);
+        shop::setCurrentCurrency(moneyBefore);
+    }
 
     void speakPrice_data()
     {
@@ -124,6 +180,10 @@ private slots:
                                 << "Twenty Dollars Five";
         QTest::newRow("$100.00") << 10000 << "One Hundred Dollars"
                                  << "One Hundred Dollars";
+        QTest::newRow("$19.99") << 1999 << "Nineteen Dollars Ninety Nine Cents"
+                                << "Nineteen Dollars Ninety Nine";
+        QTest::newRow("$12345.67") << 1234567 << "One Hundred Twenty Three Hundred Forty Five Dollars Sixty Seven Cents"
+                                   << "One Hundred Twenty Three Hundred Forty Five Dollars Sixty Seven";
     }
     void customersAmounts()
     {
@@ -141,6 +201,138 @@ private slots:
         voice::SpeakCountedTo(amount);
         QCOMPARE(recorder.heard, QStringList());
     }
+
+    // Dollars outside the US: the customers' words everywhere, "one dollar"
+    // and "one cent" even at the counter; Canada says large numbers the US
+    // way, Australia and New Zealand with "and" after the hundreds.
+    void otherDollars_data()
+    {
+        moneyColumns();
+        money("CAD", 0, "");
+        money("CAD", -35, "");
+        money("CAD", 1, "One Cent", "One");
+        money("CAD", 5, "Five Cents", "Five");
+        money("CAD", 35, "Thirty Five Cents", "Thirty Five");
+        money("CAD", 100, "OneDollar");
+        money("CAD", 101, "OneDollar One Cent", "OneDollar One");
+        money("CAD", 235, "Two Dollars Thirty Five Cents", "Two Dollars Thirty Five");
+        money("CAD", 1000, "Ten Dollars");
+        money("CAD", 1999, "Nineteen Dollars Ninety Nine Cents", "Nineteen Dollars Ninety Nine");
+        money("CAD", 10000, "One Hundred Dollars");
+        money("CAD", 10105, "One Hundred One Dollars Five Cents", "One Hundred One Dollars Five");
+        money("CAD", 1234567, "Twelve Thousand Three Hundred Forty Five Dollars Sixty Seven Cents",
+              "Twelve Thousand Three Hundred Forty Five Dollars Sixty Seven");
+        money(
+            "CAD", std::numeric_limits<qint32>::max(),
+            "Twenty One Million Four Hundred Seventy Four Thousand Eight Hundred Thirty Six Dollars Forty Seven Cents",
+            "Twenty One Million Four Hundred Seventy Four Thousand Eight Hundred Thirty Six Dollars Forty Seven");
+        money("AUD", 1, "One Cent", "One");
+        money("AUD", 100, "OneDollar");
+        money("AUD", 235, "Two Dollars Thirty Five Cents", "Two Dollars Thirty Five");
+        money("AUD", 10105, "One Hundred And One Dollars Five Cents", "One Hundred And One Dollars Five");
+        money("AUD", 100500, "One Thousand And Five Dollars");
+        money("NZD", 35, "Thirty Five Cents", "Thirty Five");
+        money("NZD", 10105, "One Hundred And One Dollars Five Cents", "One Hundred And One Dollars Five");
+        money("NZD", std::numeric_limits<qint32>::max(),
+              "Twenty One Million Four Hundred And Seventy Four Thousand Eight Hundred And Thirty Six Dollars "
+              "Forty Seven Cents",
+              "Twenty One Million Four Hundred And Seventy Four Thousand Eight Hundred And Thirty Six Dollars "
+              "Forty Seven");
+    }
+    void otherDollars() { checkMoney(); }
+
+    // Pounds: "two pounds thirty five", pence alone with their word.
+    void pounds_data()
+    {
+        moneyColumns();
+        money("GBP", 0, "");
+        money("GBP", -235, "");
+        money("GBP", 1, "OnePenny", "One");
+        money("GBP", 5, "Five Pence", "Five");
+        money("GBP", 35, "Thirty Five Pence", "Thirty Five");
+        money("GBP", 100, "OnePound");
+        money("GBP", 101, "OnePound One");
+        money("GBP", 235, "Two Pounds Thirty Five");
+        money("GBP", 1000, "Ten Pounds");
+        money("GBP", 1999, "Nineteen Pounds Ninety Nine");
+        money("GBP", 10000, "One Hundred Pounds");
+        money("GBP", 10105, "One Hundred And One Pounds Five");
+        money("GBP", 100500, "One Thousand And Five Pounds");
+        money("GBP", 123456, "One Thousand Two Hundred And Thirty Four Pounds Fifty Six");
+        money("GBP", 100000000, "One Million Pounds");
+        money("GBP", std::numeric_limits<qint32>::max(),
+              "Twenty One Million Four Hundred And Seventy Four Thousand Eight Hundred And Thirty Six Pounds "
+              "Forty Seven");
+    }
+    void pounds() { checkMoney(); }
+
+    // Irish euro: "euro" and "cent" have no plural.
+    void euro_data()
+    {
+        moneyColumns();
+        money("EUR", 0, "");
+        money("EUR", 1, "One Cent", "One");
+        money("EUR", 5, "Five Cent", "Five");
+        money("EUR", 35, "Thirty Five Cent", "Thirty Five");
+        money("EUR", 100, "One Euro");
+        money("EUR", 101, "One Euro One");
+        money("EUR", 235, "Two Euro Thirty Five");
+        money("EUR", 1000, "Ten Euro");
+        money("EUR", 1999, "Nineteen Euro Ninety Nine");
+        money("EUR", 10000, "One Hundred Euro");
+        money("EUR", 23500, "Two Hundred And Thirty Five Euro");
+        money("EUR", std::numeric_limits<qint32>::max(),
+              "Twenty One Million Four Hundred And Seventy Four Thousand Eight Hundred And Thirty Six Euro "
+              "Forty Seven");
+    }
+    void euro() { checkMoney(); }
+
+    // Rand: no plural; its cents have one, and follow the rand as in the US.
+    void southAfricanRand_data()
+    {
+        moneyColumns();
+        money("ZAR", 0, "");
+        money("ZAR", 1, "One Cent", "One");
+        money("ZAR", 5, "Five Cents", "Five");
+        money("ZAR", 35, "Thirty Five Cents", "Thirty Five");
+        money("ZAR", 100, "One Rand");
+        money("ZAR", 101, "One Rand One Cent", "One Rand One");
+        money("ZAR", 235, "Two Rand Thirty Five Cents", "Two Rand Thirty Five");
+        money("ZAR", 1000, "Ten Rand");
+        money("ZAR", 1999, "Nineteen Rand Ninety Nine Cents", "Nineteen Rand Ninety Nine");
+        money("ZAR", 10000, "One Hundred Rand");
+        money("ZAR", std::numeric_limits<qint32>::max(),
+              "Twenty One Million Four Hundred And Seventy Four Thousand Eight Hundred And Thirty Six Rand "
+              "Forty Seven Cents",
+              "Twenty One Million Four Hundred And Seventy Four Thousand Eight Hundred And Thirty Six Rand "
+              "Forty Seven");
+    }
+    void southAfricanRand() { checkMoney(); }
+
+    // Rupees: whole rupees, counted up with their word; lakh and crore.
+    void rupees_data()
+    {
+        moneyColumns();
+        money("INR", 0, "");
+        money("INR", -5, "");
+        money("INR", 1, "OneRupee");
+        money("INR", 5, "Five Rupees");
+        money("INR", 35, "Thirty Five Rupees");
+        money("INR", 100, "One Hundred Rupees");
+        money("INR", 101, "One Hundred And One Rupees");
+        money("INR", 235, "Two Hundred And Thirty Five Rupees");
+        money("INR", 1000, "One Thousand Rupees");
+        money("INR", 1999, "One Thousand Nine Hundred And Ninety Nine Rupees");
+        money("INR", 2005, "Two Thousand And Five Rupees");
+        money("INR", 10000, "Ten Thousand Rupees");
+        money("INR", 100000, "One Lakh Rupees");
+        money("INR", 1000005, "Ten Lakh And Five Rupees");
+        money("INR", 12345678, "One Crore Twenty Three Lakh Forty Five Thousand Six Hundred And Seventy Eight Rupees");
+        money("INR", std::numeric_limits<qint32>::max(),
+              "Two Hundred And Fourteen Crore Seventy Four Lakh Eighty Three Thousand Six Hundred And Forty Seven "
+              "Rupees");
+    }
+    void rupees() { checkMoney(); }
 
     void soundOffSaysNothing_data()
     {
