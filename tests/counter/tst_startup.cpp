@@ -8,6 +8,7 @@
 #include "support/testmain.h"
 #include "voice/player.h"
 
+#include <QAbstractEventDispatcher>
 #include <QFile>
 #include <QLineEdit>
 #include <QtTest>
@@ -28,6 +29,23 @@ bool pricesBuilt()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
     return std::any_of(windows.cbegin(), windows.cend(), [](QWidget *w) { return w->objectName() == u"Prices"; });
+}
+
+// The game's objects with a timer running, by class and name.
+QStringList runningTimers()
+{
+    QObjectList objects{qApp};
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    objects.append(QObjectList(windows.cbegin(), windows.cend()));
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    QStringList running;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        QObject *object = objects.at(i);
+        objects.append(object->children());
+        if (!dispatcher->registeredTimers(object).isEmpty())
+            running << QString::fromLatin1(object->metaObject()->className()) + u' ' + object->objectName();
+    }
+    return running;
 }
 
 QByteArray savedFile()
@@ -77,6 +95,20 @@ private Q_SLOTS:
             QCOMPARE(prices->cellText(n - 1, 0), prefModule::item(n));
             QCOMPARE(prices->cellText(n - 1, 1), prefModule::itemSale(n));
         }
+    }
+
+    // Once the counter is on screen and settled, nothing runs on a timer:
+    // the idle game never wakes. CTest runs this again where the window
+    // system never tells a frame (as X11 without a window manager), where
+    // the counter must not keep asking for one.
+    void idleCounterRunsNoTimer()
+    {
+        GUI *gui = start(saleOnPrefs);
+        QVERIFY(QTest::qWaitForWindowExposed(gui));
+        QTRY_VERIFY(pricesBuilt());
+        QTest::qWait(100); // whatever the exposure set off has run
+        QCOMPARE(runningTimers(), QStringList());
+        QCOMPARE(gui->pos(), QPoint(10, 70)); // the saved place, kept
     }
 
     // The sale prices are there before the window is: the first press, even
