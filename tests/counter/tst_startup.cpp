@@ -1,5 +1,5 @@
-// Start-up puts the counter on screen first and builds the hidden Prices
-// window after its first frame; nothing the player can do may tell.
+// Start-up puts the counter on screen and builds the hidden Prices window only
+// when it is first used; nothing the player can do may tell.
 #include "app/app.h"
 #include "counter/gui.h"
 #include "prices/prices.h"
@@ -83,14 +83,19 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void pricesWindowFollowsTheFirstFrame()
+    // Not part of the first frame, nor built behind it: Show Prices builds
+    // it, with the prices the counter shows.
+    void pricesWindowBuiltOnFirstUse()
     {
         GUI *gui = start(saleOnPrefs);
-        QVERIFY(!pricesBuilt()); // not part of the first frame
         QVERIFY(QTest::qWaitForWindowExposed(gui));
-        QTRY_VERIFY(pricesBuilt()); // nobody asked: it comes by itself
-        Prices *prices = Prices::existing();
-        QVERIFY(prices && !prices->isVisible());
+        QTest::qWait(100);
+        QVERIFY(!pricesBuilt());
+        QVERIFY(!Prices::ifBuilt());
+        app()->_PricesShow_Action();
+        QVERIFY(pricesBuilt());
+        Prices *prices = Prices::ifBuilt();
+        QVERIFY(prices && prices->isVisible());
         for (int n = 1; n <= 8; ++n) {
             QCOMPARE(prices->cellText(n - 1, 0), prefModule::item(n));
             QCOMPARE(prices->cellText(n - 1, 1), prefModule::itemSale(n));
@@ -105,7 +110,6 @@ private Q_SLOTS:
     {
         GUI *gui = start(saleOnPrefs);
         QVERIFY(QTest::qWaitForWindowExposed(gui));
-        QTRY_VERIFY(pricesBuilt());
         QTest::qWait(100); // whatever the exposure set off has run
         QCOMPARE(runningTimers(), QStringList());
         QCOMPARE(gui->pos(), QPoint(10, 70)); // the saved place, kept
@@ -132,12 +136,14 @@ private Q_SLOTS:
         GUI *gui = start(saleOnPrefs);
         QVERIFY(!pricesBuilt());
         gui->close();
+        QVERIFY(!pricesBuilt()); // nothing typed in it to take up
         const QByteArray early = savedFile();
         cleanup();
 
         gui = start(saleOnPrefs);
         QVERIFY(QTest::qWaitForWindowExposed(gui));
-        QTRY_VERIFY(pricesBuilt());
+        QVERIFY(Prices::existing()); // referred to: built now
+        QVERIFY(pricesBuilt());
         gui->close();
         QCOMPARE(savedFile(), early);
         QVERIFY(early.contains("#Item8 7\n"));
