@@ -1,10 +1,17 @@
 #include "app/app.h"
+#include "app/warmup.h"
 
 int main(int argc, char **argv)
 {
+    StartupWarmer warmer;
     App app(argc, argv);
-    if (const std::optional<int> status = app.joinRunningGame())
-        return App::leave(*status);
-    app.lateStartUp();
-    return App::leave(app.exec());
+    warmer.applicationReady();
+    std::optional<int> status = app.joinRunningGame();
+    if (!status) {
+        app.lateStartUp();
+        status = app.exec();
+    }
+    // Before the application object takes the font database and the plugins with it.
+    warmer.finish();
+    return App::leave(*status);
 }

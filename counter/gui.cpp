@@ -150,14 +150,13 @@ void GUI::Start()
 
     // The Prices window exists from here on, hidden until Show Prices (a
     // window placed off screen would be dragged back into view by the window
-    // manager). Building it is left until the counter is on screen, or until
-    // something refers to it first; the sale prices its list would yield are
-    // taken straight from the regular prices, so they are there before any
-    // press can arrive.
+    // manager). Building it is left until something refers to it first
+    // (Show Prices): a game played without it never pays for it, in time or
+    // memory. The sale prices its list would yield are taken straight from
+    // the regular prices, so they are there before any press can arrive.
     Prices::createLater();
     for (int n = 1; n <= 8; ++n)
         itemSale(n) = shop::salePrice(item(n));
-    counter::afterFirstFrame(this, [] { Prices::existing(); });
 
     const bool soundOn = soundIsOn();
     if (QAction *on = SoundSoundOn())
@@ -410,7 +409,8 @@ void GUI::closeEvent(QCloseEvent *event)
 void GUI::savePreferences()
 {
     // A price still being typed in the Prices window belongs in the file too.
-    if (Prices *prices = Prices::existing()) {
+    // A window never built holds nothing typed: it is not built for this.
+    if (Prices *prices = Prices::ifBuilt()) {
         prices->commitEdit();
         prices->ListBox1_Change();
     }

@@ -24,13 +24,13 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QTimer>
 #include <QWindow>
 
 #include <QHash>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace counter;
 
@@ -211,25 +211,77 @@ void GUI::showEvent(QShowEvent *event)
     }
 }
 
+namespace {
+
+// Asks again whenever the window system may just have told the frame: framing
+// a window moves, resizes, exposes or activates it. The question waits until
+// the event has been taken up (the new geometry and frame with it). Nothing
+// runs in between, so where no frame ever comes nothing wakes the game.
+class FrameWatch : public QObject
+{
+public:
+    FrameWatch(QWidget *window, std::function<bool()> known) : QObject(window), m_known(std::move(known))
+    {
+        window->installEventFilter(this);
+        if (QWindow *handle = window->windowHandle())
+            handle->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Expose:
+        case QEvent::WindowActivate:
+        case QEvent::WindowStateChange:
+            askSoon();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void askSoon()
+    {
+        if (m_asked || m_done)
+            return;
+        m_asked = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_asked = false;
+                if (!m_done && m_known()) {
+                    m_done = true;
+                    deleteLater();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::function<bool()> m_known;
+    bool m_asked = false;
+    bool m_done = false;
+};
+
+} // namespace
+
 // The frame the window system really gives is known only once the window is
 // shown, and on X11 only once the window manager has framed it, which Qt
-// learns some moments later and tells nobody: ask until it is known (a
-// window system without frames never tells, and the assumed frame stays).
-// A larger title bar than assumed would leave the bottom out of reach, a
-// smaller one room to draw larger. A window kept where it was left is
-// touched only if, with its real frame, it does not lie on the screens.
+// learns some moments later and announces to nobody: the window asks again
+// on each event framing brings (a window system without frames never tells,
+// and the assumed frame stays). No timer polls for it: an idle game without a
+// window manager would wake for nothing. A larger title bar than assumed
+// would leave the bottom out of reach, a smaller one room to draw larger. A
+// window kept where it was left is touched only if, with its real frame, it
+// does not lie on the screens.
 void GUI::watchFrame()
 {
-    auto *timer = new QTimer(this);
-    timer->setInterval(50);
-    connect(timer, &QTimer::timeout, this, [this, timer, tries = 0]() mutable {
-        if (frameKnown() || ++tries >= 60)
-            timer->deleteLater();
-    });
     if (!frameKnown())
-        timer->start();
-    else
-        timer->deleteLater();
+        new FrameWatch(this, [this] { return frameKnown(); });
 }
 
 bool GUI::frameKnown()

@@ -187,6 +187,11 @@ Prices *Prices::existing()
     return promised ? instance() : thePrices.existing();
 }
 
+Prices *Prices::ifBuilt()
+{
+    return thePrices.existing();
+}
+
 void Prices::createLater()
 {
     if (!thePrices.existing())

@@ -25,6 +25,8 @@ public:
     // The window if there is one, else nullptr. A window promised by
     // createLater counts as there: it is built now.
     static Prices *existing();
+    // The window if it has been built, else nullptr; builds nothing.
+    static Prices *ifBuilt();
     // The window exists from now on, hidden, but is built only when first
     // referred to (instance, existing), so that start-up need not wait for it.
     static void createLater();

@@ -27,6 +27,14 @@ echo "== Start-up against the floor of a Qt Widgets + QtMultimedia program, warm
 "$bin/zbench_startup" "$bin/zingaroo" "$bin/zbench_floor" 7 5 || true
 
 echo
+echo "== The same, warm, under a window manager (xfwm4), which frames the window after it is shown"
+if start_window_manager "$work/wm"; then
+  "$bin/zbench_startup" "$bin/zingaroo" "$bin/zbench_floor" 5 0 || true
+else
+  echo "no window manager could be started"
+fi
+
+echo
 echo "== Lazy clips: WAV files opened while the game starts"
 home="$work/home"; mkdir -p "$home"
 HOME="$home" XDG_CONFIG_HOME="$home/.config" timeout 3 strace -f -e trace=openat -o "$work/strace.txt" \

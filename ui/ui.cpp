@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
@@ -27,10 +28,25 @@ void installFontSubstitutions()
                                {QStringLiteral("Liberation Mono"), QStringLiteral("Courier New")});
 }
 
+namespace {
+
+// The desktop's font under the name of the family it resolves to. Desktops
+// often name an alias ("Sans Serif"), which every size then resolves again,
+// loading the font twice over; the family itself loads it once. The same
+// face is drawn either way.
+QFont desktopFont()
+{
+    QFont f = QApplication::font();
+    f.setFamilies({QFontInfo(f).family()});
+    return f;
+}
+
+} // namespace
+
 QFont font(const QString &family, int size, bool bold)
 {
     installFontSubstitutions();
-    QFont f = family == u"System" ? QApplication::font() : QFont(family);
+    QFont f = family == u"System" ? desktopFont() : QFont(family);
     f.setPixelSize(size);
     f.setBold(bold);
     return f;
@@ -38,7 +54,7 @@ QFont font(const QString &family, int size, bool bold)
 
 QFont systemFont(bool bold)
 {
-    QFont f = QApplication::font();
+    QFont f = desktopFont();
     f.setPixelSize(systemTextSize);
     f.setBold(bold);
     return f;

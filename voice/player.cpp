@@ -36,9 +36,12 @@ constexpr qint64 lateMs = 500;
 constexpr int exitWaitMs = 400;
 // The stream's playback position is an estimate between the server's
 // reports; a clip counts as heard this much after its end, so a
-// wait never ends while its last samples are still coming out. (PipeWire's
-// estimate was seen up to 22 ms ahead of the sound.)
-constexpr qint64 heardMarginUs = 40000;
+// wait never ends while its last samples are still coming out. PulseAudio's
+// estimate is close; PipeWire's was seen up to 22 ms ahead of the sound, and
+// waiting that much longer everywhere made every call return some 45 ms after
+// the sound had ended.
+constexpr qint64 heardMarginUs = 15000;
+constexpr qint64 heardMarginAheadUs = 40000;
 
 // The waits for the voice on the GUI thread. While one runs, presses are
 // held back here rather than in the window system: an event loop that
@@ -273,7 +276,7 @@ private:
 
     void clipTaken(quint64 id, qint64 endUSecs)
     {
-        m_pending.push_back({id, endUSecs + heardMarginUs});
+        m_pending.push_back({id, endUSecs + (m_out.positionExact() ? heardMarginUs : heardMarginAheadUs)});
         emit taken(id);
         m_heardTimer.start(0);
     }

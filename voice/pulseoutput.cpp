@@ -5,6 +5,7 @@
 
 #include <pulse/context.h>
 #include <pulse/error.h>
+#include <pulse/introspect.h>
 #include <pulse/proplist.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
@@ -275,16 +276,26 @@ void PulseOutput::contextStateCallback(pa_context *c, void *self)
     auto *out = static_cast<PulseOutput *>(self);
     switch (pa_context_get_state(c)) {
     case PA_CONTEXT_READY:
+        if (pa_operation *op = pa_context_get_server_info(c, &PulseOutput::serverInfoCallback, self))
+            pa_operation_unref(op);
         if (out->m_streamWanted && !out->m_stream && !out->createStreamLocked())
             out->postFailure();
         break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
+        out->m_positionExact.store(false); // the next server may be another
         out->postFailure();
         break;
     default:
         break;
     }
+}
+
+// On the library's thread. PipeWire names itself "PulseAudio (on PipeWire …)".
+void PulseOutput::serverInfoCallback(pa_context *, const pa_server_info *info, void *self)
+{
+    if (info && info->server_name)
+        static_cast<PulseOutput *>(self)->m_positionExact.store(std::strcmp(info->server_name, "pulseaudio") == 0);
 }
 
 void PulseOutput::streamStateCallback(pa_stream *s, void *self)

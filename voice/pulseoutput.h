@@ -17,6 +17,7 @@
 struct pa_threaded_mainloop;
 struct pa_context;
 struct pa_stream;
+struct pa_server_info;
 
 namespace voice {
 
@@ -63,6 +64,11 @@ public:
     // Counts the server as having asked and answered just now (after the
     // program itself stood still, when its silence meant nothing).
     void forgiveSilence();
+    // Whether the server is known to report the playback position as the
+    // sound comes out (PulseAudio). PipeWire's stand-in was seen up to 22 ms
+    // ahead of the sound; unknown servers, and any server before it said
+    // what it is, count as running ahead.
+    bool positionExact() const { return m_positionExact.load(); }
 
     // Counts over every stream of the process, for the speech bench: times
     // the server ran out of samples while playing (each an added silence),
@@ -87,6 +93,7 @@ private:
         quint64 id;
     };
     static void contextStateCallback(pa_context *c, void *self);
+    static void serverInfoCallback(pa_context *c, const pa_server_info *info, void *self);
     static void streamStateCallback(pa_stream *s, void *self);
     static void streamWriteCallback(pa_stream *s, size_t bytes, void *self);
     static void streamAnswerCallback(pa_stream *s, void *self);
@@ -120,6 +127,7 @@ private:
     std::atomic<qint64> m_lastTimingNs{0}; // the server's last timing report
     std::atomic<qint64> m_lastRequestNs{0};
     std::atomic<qint64> m_lastAnswerNs{0}; // 0: no stream, or no answer yet
+    std::atomic<bool> m_positionExact{false};
 };
 
 } // namespace voice

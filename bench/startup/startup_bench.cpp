@@ -1,11 +1,11 @@
 // Start-up, memory and idle cost of a program's first window, measured from X
 // events: the time from exec to the first MapNotify and Expose of a top-level
 // window (mapped), to the first drawing into it (the first frame, from the
-// DAMAGE extension), the resident memory a second later, and the CPU used over
-// three idle seconds. Runs the programs interleaved (A B A B …) on the current DISPLAY,
-// each with a fresh HOME and no session bus, first warm, then cold (the page
-// cache dropped before every run, which needs root), and prints medians side
-// by side in one table. It reports, it never judges: timing never fails it.
+// DAMAGE extension), the resident memory a second later, and the CPU used and
+// the times any of its threads woke up over three idle seconds. Runs the programs interleaved (A B A B …) on the
+// current DISPLAY, each with a fresh HOME and no session bus, first warm, then cold (the page cache dropped before
+// every run, which needs root), and prints medians side by side in one table. It reports, it never judges: timing never
+// fails it.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
@@ -34,6 +35,7 @@ struct Sample {
     double frameMs = -1; // first frame drawn
     double rssMb = 0;
     double idleCpuPercent = 0;
+    double idleWakeupsPerSecond = 0;
 };
 
 double rssMb(pid_t pid)
@@ -64,6 +66,29 @@ double cpuSeconds(pid_t pid)
             stime = std::stoull(field);
     }
     return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+// Times the program's threads went to sleep and were woken (or were made to
+// give up the processor) so far: each one a wake-up.
+long long contextSwitches(pid_t pid)
+{
+    long long total = 0;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR *dir = opendir(tasks.c_str());
+    if (!dir)
+        return 0;
+    while (const dirent *task = readdir(dir)) {
+        if (task->d_name[0] == '.')
+            continue;
+        std::ifstream status(tasks + "/" + task->d_name + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                total += std::atoll(line.c_str() + line.find(':') + 1);
+        }
+    }
+    closedir(dir);
+    return total;
 }
 
 // Empties the page cache so the next start reads its libraries and fonts
@@ -166,8 +191,10 @@ Sample runOnce(const char *program, int index, bool cold)
         usleep(1000 * 1000);
         s.rssMb = rssMb(pid);
         const double c0 = cpuSeconds(pid);
+        const long long w0 = contextSwitches(pid);
         usleep(3000 * 1000);
         s.idleCpuPercent = (cpuSeconds(pid) - c0) / 3.0 * 100.0;
+        s.idleWakeupsPerSecond = double(contextSwitches(pid) - w0) / 3.0;
     } else if (s.startMs < 0) {
         std::fprintf(stderr, "startup_bench: run %d of %s showed no window\n", index, program);
     }
@@ -189,7 +216,7 @@ double median(std::vector<double> v)
 }
 
 struct Figures {
-    std::vector<double> warm, cold, warmFrame, coldFrame, rss, cpu;
+    std::vector<double> warm, cold, warmFrame, coldFrame, rss, cpu, wakeups;
 };
 
 void addFrame(std::vector<double> &to, const Sample &s)
@@ -219,6 +246,7 @@ int main(int argc, char **argv)
             addFrame(f[which].warmFrame, s);
             f[which].rss.push_back(s.rssMb);
             f[which].cpu.push_back(s.idleCpuPercent);
+            f[which].wakeups.push_back(s.idleWakeupsPerSecond);
         }
     }
     std::string coldSkipped;
@@ -260,6 +288,8 @@ int main(int argc, char **argv)
     std::printf("%-30s %10.1f %10.1f %+9.1f    <= +6 MB\n", "RSS after 1 s, MB", median(z.rss), median(fl.rss),
                 median(z.rss) - median(fl.rss));
     std::printf("%-30s %10.2f %10.2f %10s   0\n", "idle CPU over 3 s, %", median(z.cpu), median(fl.cpu), "");
+    std::printf("%-30s %10.1f %10.1f %10s   0\n", "idle wake-ups over 3 s, /s", median(z.wakeups), median(fl.wakeups),
+                "");
     std::printf("%-30s %4zu / %-3zu %4zu / %-3zu\n", "runs, warm / cold", z.warm.size(), z.cold.size(), fl.warm.size(),
                 fl.cold.size());
     if (!coldSkipped.empty())

@@ -1,5 +1,5 @@
-// Start-up puts the counter on screen first and builds the hidden Prices
-// window after its first frame; nothing the player can do may tell.
+// Start-up puts the counter on screen and builds the hidden Prices window only
+// when it is first used; nothing the player can do may tell.
 #include "app/app.h"
 #include "counter/gui.h"
 #include "prices/prices.h"
@@ -8,6 +8,7 @@
 #include "support/testmain.h"
 #include "voice/player.h"
 
+#include <QAbstractEventDispatcher>
 #include <QFile>
 #include <QLineEdit>
 #include <QtTest>
@@ -28,6 +29,23 @@ bool pricesBuilt()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
     return std::any_of(windows.cbegin(), windows.cend(), [](QWidget *w) { return w->objectName() == u"Prices"; });
+}
+
+// The game's objects with a timer running, by class and name.
+QStringList runningTimers()
+{
+    QObjectList objects{qApp};
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    objects.append(QObjectList(windows.cbegin(), windows.cend()));
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    QStringList running;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        QObject *object = objects.at(i);
+        objects.append(object->children());
+        if (!dispatcher->registeredTimers(object).isEmpty())
+            running << QString::fromLatin1(object->metaObject()->className()) + u' ' + object->objectName();
+    }
+    return running;
 }
 
 QByteArray savedFile()
@@ -65,18 +83,36 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void pricesWindowFollowsTheFirstFrame()
+    // Not part of the first frame, nor built behind it: Show Prices builds
+    // it, with the prices the counter shows.
+    void pricesWindowBuiltOnFirstUse()
     {
         GUI *gui = start(saleOnPrefs);
-        QVERIFY(!pricesBuilt()); // not part of the first frame
         QVERIFY(QTest::qWaitForWindowExposed(gui));
-        QTRY_VERIFY(pricesBuilt()); // nobody asked: it comes by itself
-        Prices *prices = Prices::existing();
-        QVERIFY(prices && !prices->isVisible());
+        QTest::qWait(100);
+        QVERIFY(!pricesBuilt());
+        QVERIFY(!Prices::ifBuilt());
+        app()->_PricesShow_Action();
+        QVERIFY(pricesBuilt());
+        Prices *prices = Prices::ifBuilt();
+        QVERIFY(prices && prices->isVisible());
         for (int n = 1; n <= 8; ++n) {
             QCOMPARE(prices->cellText(n - 1, 0), prefModule::item(n));
             QCOMPARE(prices->cellText(n - 1, 1), prefModule::itemSale(n));
         }
+    }
+
+    // Once the counter is on screen and settled, nothing runs on a timer:
+    // the idle game never wakes. CTest runs this again where the window
+    // system never tells a frame (as X11 without a window manager), where
+    // the counter must not keep asking for one.
+    void idleCounterRunsNoTimer()
+    {
+        GUI *gui = start(saleOnPrefs);
+        QVERIFY(QTest::qWaitForWindowExposed(gui));
+        QTest::qWait(100); // whatever the exposure set off has run
+        QCOMPARE(runningTimers(), QStringList());
+        QCOMPARE(gui->pos(), QPoint(10, 70)); // the saved place, kept
     }
 
     // The sale prices are there before the window is: the first press, even
@@ -100,12 +136,14 @@ private Q_SLOTS:
         GUI *gui = start(saleOnPrefs);
         QVERIFY(!pricesBuilt());
         gui->close();
+        QVERIFY(!pricesBuilt()); // nothing typed in it to take up
         const QByteArray early = savedFile();
         cleanup();
 
         gui = start(saleOnPrefs);
         QVERIFY(QTest::qWaitForWindowExposed(gui));
-        QTRY_VERIFY(pricesBuilt());
+        QVERIFY(Prices::existing()); // referred to: built now
+        QVERIFY(pricesBuilt());
         gui->close();
         QCOMPARE(savedFile(), early);
         QVERIFY(early.contains("#Item8 7\n"));
