@@ -176,6 +176,13 @@ void TestCustomer::boundaries_data()
         << 1 << Prices{u"100"_s, u"200"_s, u"100"_s, u"200"_s, u"100"_s, u"100"_s, u"100"_s, u"200"_s} << -1 << -1
         << Pieces{} << none;
     QTest::newRow("level 1, too dear for $5") << 1 << allAt(u"900"_s) << -1 << -1 << Pieces{2000} << none;
+    // $5.00 with tax is the last total a child counts out of $1 bills; a
+    // cent more and the customer brings a $20.
+    QTest::newRow("level 1, $5.00 in $1 bills") << 1 << allAt(u"476"_s) << 1 << 500 << Pieces(6, 100) << none;
+    QTest::newRow("level 1, $5.01 with a $20") << 1 << allAt(u"477"_s) << -1 << -1 << Pieces{2000} << none;
+    // $39.00 from two $20s leaves exactly the dollar level 3 wants back (a
+    // sale day's $31.20 too).
+    QTest::newRow("level 3, $39.00 from two $20s") << 3 << allAt(u"3714"_s) << 1 << -1 << Pieces{2000, 2000} << none;
     QTest::newRow("level 2, past $20") << 2 << allAt(u"2500"_s) << -1 << -1 << Pieces{} << none;
     // Level 3 wants a dollar back at least: $19.00 from a $20 is the last
     // total one bill pays.
