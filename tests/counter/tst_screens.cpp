@@ -149,6 +149,37 @@ private Q_SLOTS:
         QCOMPARE(gui->AmtPaid->text(), QStringLiteral("$0.01"));
     }
 
+    // The scale found always gives a frame inside the area, however the
+    // content's pixels round, and on a screen too small for even the
+    // smallest scale the window comes at that scale (never a hang).
+    void scaleAlwaysFits()
+    {
+        using namespace counter::screenfit;
+        const WindowParts parts{QSize(610, 472), QSize(12, 62)};
+        for (int width = 320; width <= 640; ++width) {
+            for (int height : {300, 401, 533}) {
+                const double scale = scaleToFit(parts, QSize(width, height));
+                const QSize frame = frameSize(parts, scale);
+                QVERIFY2(scale == smallestScale || (frame.width() <= width && frame.height() <= height),
+                         qPrintable(QStringLiteral("%1x%2: scale %3").arg(width).arg(height).arg(scale)));
+            }
+        }
+        QCOMPARE(scaleToFit(parts, QSize(100, 80)), smallestScale);
+    }
+
+    // A window belongs to the screen most of it is on, even where its
+    // top-left corner lies on another one.
+    void homeScreenIsTheOneMostOfItIsOn()
+    {
+        using namespace counter::screenfit;
+        const QList<QRect> areas{QRect(0, 0, 1000, 800), QRect(-1000, 0, 1000, 800)};
+        QCOMPARE(homeArea(QRect(-200, 100, 1100, 400), areas), 0);
+        QCOMPARE(homeArea(QRect(-900, 100, 600, 400), areas), 1);
+        // On no screen at all (one unplugged since): the nearest one.
+        QCOMPARE(homeArea(QRect(-3000, 100, 600, 400), areas), 1);
+        QCOMPARE(homeArea(QRect(100, 100, 600, 400), {}), -1);
+    }
+
     // Where the ticket goes beside the counter's frame: on its right where
     // the screen has room, else on its left, clear of it; only where neither
     // side has room does it cover the counter's left side, and it always
