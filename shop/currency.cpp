@@ -438,6 +438,7 @@ CustomerCash customerCash(const Currency &c)
         const auto above = std::ranges::find_if(c.notes, [](qint32 note) { return note >= dollar; });
         cash.dollar = above != c.notes.end() ? *above : c.notes.back();
     }
+    cash.notes.clear();
     for (qint32 note : c.notes)
         if (note >= 5 * dollar && note <= 20 * dollar)
             cash.notes.push_back(note);

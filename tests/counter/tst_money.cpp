@@ -94,22 +94,46 @@ private Q_SLOTS:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("USD") << "USD" << "$5.00 $6.00 $6.50 $6.75 $6.85 $6.90 $6.91" << "Five dollar bill" << "Penny"
+        QTest::newRow("USD") << "USD"
+                             << "$5.00 $6.00 $6.50 $6.75 $6.85 $6.90 $6.91"
+                             << "Five dollar bill"
+                             << "Penny"
                              << "Price in Cents";
-        QTest::newRow("CAD") << "CAD" << "$10.00 $15.00 $17.00 $18.00 $18.25 $18.35 $18.40" << "10 dollar bill"
-                             << "5 cent coin" << "Price in Cents";
-        QTest::newRow("GBP") << "GBP" << "£5.00 £6.00 £6.50 £6.70 £6.80 £6.85 £6.86" << "5 pound note"
-                             << "1 penny coin" << "Price in Pence";
-        QTest::newRow("EUR") << "EUR" << "€5.00 €7.00 €8.00 €8.50 €8.70 €8.80 €8.85" << "5 euro note" << "5 cent coin"
+        QTest::newRow("CAD") << "CAD"
+                             << "$10.00 $15.00 $17.00 $18.00 $18.25 $18.35 $18.40"
+                             << "10 dollar bill"
+                             << "5 cent coin"
                              << "Price in Cents";
-        QTest::newRow("AUD") << "AUD" << "$5.00 $7.00 $8.00 $8.50 $8.70 $8.80 $8.85" << "5 dollar note"
-                             << "5 cent coin" << "Price in Cents";
-        QTest::newRow("NZD") << "NZD" << "$10.00 $15.00 $17.00 $18.00 $18.50 $18.70 $18.80" << "10 dollar note"
-                             << "10 cent coin" << "Price in Cents";
-        QTest::newRow("INR") << "INR" << "₹100 ₹150 ₹170 ₹180 ₹185 ₹187 ₹188" << "100 rupee note" << "1 rupee coin"
+        QTest::newRow("GBP") << "GBP"
+                             << "£5.00 £6.00 £6.50 £6.70 £6.80 £6.85 £6.86"
+                             << "5 pound note"
+                             << "1 penny coin"
+                             << "Price in Pence";
+        QTest::newRow("EUR") << "EUR"
+                             << "€5.00 €7.00 €8.00 €8.50 €8.70 €8.80 €8.85"
+                             << "5 euro note"
+                             << "5 cent coin"
+                             << "Price in Cents";
+        QTest::newRow("AUD") << "AUD"
+                             << "$5.00 $7.00 $8.00 $8.50 $8.70 $8.80 $8.85"
+                             << "5 dollar note"
+                             << "5 cent coin"
+                             << "Price in Cents";
+        QTest::newRow("NZD") << "NZD"
+                             << "$10.00 $15.00 $17.00 $18.00 $18.50 $18.70 $18.80"
+                             << "10 dollar note"
+                             << "10 cent coin"
+                             << "Price in Cents";
+        QTest::newRow("INR") << "INR"
+                             << "₹100 ₹150 ₹170 ₹180 ₹185 ₹187 ₹188"
+                             << "100 rupee note"
+                             << "1 rupee coin"
                              << "Price in Rupees";
-        QTest::newRow("ZAR") << "ZAR" << "R10.00 R15.00 R17.00 R18.00 R18.50 R18.70 R18.80" << "10 rand note"
-                             << "10 cent coin" << "Price in Cents";
+        QTest::newRow("ZAR") << "ZAR"
+                             << "R10.00 R15.00 R17.00 R18.00 R18.50 R18.70 R18.80"
+                             << "10 rand note"
+                             << "10 cent coin"
+                             << "Price in Cents";
     }
     void buttonsFollowTheChoice()
     {
@@ -147,23 +171,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("change");
         // VAT in the prices: Total adds nothing, and pence are paid.
         QTest::newRow("GBP") << "GBP" << QByteArray("250") << QStringList{u"BevelButton1"_s, u"BevelButton2"_s}
-                             << "£2.60" << "Prices include VAT." << QString() << QStringList{u"£1"_s, u"£1"_s, u"50p"_s, u"10p"_s}
-                             << false << "£2.60" << "£0.00";
+                             << "£2.60"
+                             << "Prices include VAT." << QString() << QStringList{u"£1"_s, u"£1"_s, u"50p"_s, u"10p"_s}
+                             << false << "£2.60"
+                             << "£0.00";
         // GST added at the till, then the cash total rounded to 5¢: $4.22
-        // is $4.20 in cash, and a $5 bill gets 80¢ back.
-        QTest::newRow("CAD, rounded down") << "CAD" << QByteArray("402") << QStringList{u"BevelButton1"_s} << "$4.22"
-                                           << "Total includes 5% GST." << "$4.20" << QStringList{u"$2"_s, u"$2"_s, u"25¢"_s}
-                                           << false << "$4.25" << "$0.05";
+        // is $4.20 in cash, which $4.20 pays.
+        QTest::newRow("CAD, rounded down")
+            << "CAD" << QByteArray("402") << QStringList{u"BevelButton1"_s} << "$4.22"
+            << "Total includes 5% GST."
+            << "$4.20" << QStringList{u"$2"_s, u"$2"_s, u"10¢"_s, u"10¢"_s} << false << "$4.20"
+            << "$0.00";
         // $4.22 with 2¢ short covers the cash amount: OK before the last piece.
         QTest::newRow("CAD, rounded up") << "CAD" << QByteArray("399") << QStringList{u"BevelButton1"_s} << "$4.19"
-                                         << "Total includes 5% GST." << "$4.20" << QStringList{u"$5"_s, u"$1"_s}
-                                         << true << "$6.00" << "$1.80";
+                                         << "Total includes 5% GST."
+                                         << "$4.20" << QStringList{u"$5"_s, u"$1"_s} << true << "$6.00"
+                                         << "$1.80";
         QTest::newRow("NZD") << "NZD" << QByteArray("118") << QStringList{u"BevelButton1"_s, u"BevelButton3"_s}
-                             << "$1.23" << "Prices include GST." << "$1.20" << QStringList{u"$1"_s, u"20c"_s}
-                             << false << "$1.20" << "$0.00";
-        QTest::newRow("INR") << "INR" << QByteArray("40") << QStringList{u"BevelButton1"_s, u"BevelButton1"_s}
-                             << "₹80" << "Prices include GST." << QString() << QStringList{u"₹100"_s} << false
-                             << "₹100" << "₹20";
+                             << "$1.23"
+                             << "Prices include GST."
+                             << "$1.20" << QStringList{u"$1"_s, u"20c"_s} << false << "$1.20"
+                             << "$0.00";
+        QTest::newRow("INR") << "INR" << QByteArray("40") << QStringList{u"BevelButton1"_s, u"BevelButton1"_s} << "₹80"
+                             << "Prices include GST." << QString() << QStringList{u"₹100"_s} << false << "₹100"
+                             << "₹20";
     }
     void wholeOrder()
     {
