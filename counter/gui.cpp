@@ -272,7 +272,15 @@ void GUI::applyMoney()
     StaticText5->setText(shop::taxNote(money));
     const QString caption = shop::priceCaption(money);
     StaticText14->setText(caption);
-    StaticText14->setFont(us ? systemFont(12) : fitted(systemFont(12), caption, StaticText14->width()));
+    const QFont captionFont = us ? systemFont(12) : fitted(systemFont(12), caption, 86); // 86: its drawn width
+    StaticText14->setFont(captionFont);
+    // On a small screen the caption is drawn smaller with the rest: its
+    // record as drawn takes the new font, and the scale fits the new text.
+    for (DrawnControl &drawn : m_drawn)
+        if (drawn.widget == StaticText14)
+            drawn.font = captionFont;
+    if (m_contentScale != 1.0)
+        scaleContent(m_contentScale);
     // "Price in Pence" → "pence", for screen readers.
     const QString unit = caption.section(u' ', -1).toLower();
     for (int n = 1; n <= 8; ++n)
