@@ -179,23 +179,23 @@ private Q_SLOTS:
     {
         std::unique_ptr<QMenuBar> bar1(menus::buildMenuBar1());
         QCOMPARE(bar1->objectName(), QStringLiteral("MenuBar1"));
-        QCOMPARE(
-            describe(bar1.get()),
-            QStringLiteral(
-                "&File [FileMenu]: &Customers Come [FileCustomers] (check); Customer &Level [FileCustomerLevel] "
-                "{Level &1: One Dollar [CustomerLevel1] (check); Level &2: Five Dollars [CustomerLevel2] "
-                "(check); Level &3: Big Orders and Sales [CustomerLevel3] (check)}; &Money [FileMoney] {&US Dollars "
-                "[MoneyUSD] (check); &Canadian Dollars [MoneyCAD] (check); &British Pounds [MoneyGBP] (check); "
-                "&Euros (Ireland) [MoneyEUR] (check); &Australian Dollars [MoneyAUD] (check); &New Zealand "
-                "Dollars [MoneyNZD] (check); &Indian Rupees [MoneyINR] (check); &South African Rand [MoneyZAR] "
-                "(check)}; - [FileSeparator1]; "
-                "Print Help [FilePrintHelp] Ctrl+P; Quit [FileQuit] Ctrl+Q\n"
-                "&Edit [EditMenu]: &Undo [EditUndo] Ctrl+Z; - [UntitledMenu0]; Cu&t [EditCut] Ctrl+X; "
-                "&Copy [EditCopy] Ctrl+C; &Paste [EditPaste] Ctrl+V; Clear [EditClear]\n"
-                "Sound [SoundMenu]: Sound On [SoundSoundOn] (check); Sound Off [SoundSoundOff] (check)\n"
-                "Prices [PricesMenu]: Show Prices [PricesShow]\n"
-                "Check for Update [CheckforUpdateMenu]: Check Now [CheckforUpdateCheckNow]\n"
-                "ZUP Help [HelpMenu]: Show Help [HelpShow]; About... [AppleAbout]"));
+        QCOMPARE(describe(bar1.get()),
+                 QStringLiteral(
+                     "&File [FileMenu]: &Customers Come [FileCustomers] (check); Customer &Level [FileCustomerLevel] "
+                     "{Level &1: One Dollar [CustomerLevel1] (check); Level &2: Five Dollars [CustomerLevel2] "
+                     "(check); Level &3: Big Orders and Sales [CustomerLevel3] (check)}; &Money [FileMoney] "
+                     "{&US Dollars [MoneyUSD] (check); &Canadian Dollars [MoneyCAD] (check); "
+                     "&British Pounds [MoneyGBP] (check); &Euros (Ireland) [MoneyEUR] (check); "
+                     "&Australian Dollars [MoneyAUD] (check); &New Zealand Dollars [MoneyNZD] (check); "
+                     "&Indian Rupees [MoneyINR] (check); &South African Rand [MoneyZAR] (check)}; "
+                     "- [FileSeparator1]; "
+                     "Print Help [FilePrintHelp] Ctrl+P; Quit [FileQuit] Ctrl+Q\n"
+                     "&Edit [EditMenu]: &Undo [EditUndo] Ctrl+Z; - [UntitledMenu0]; Cu&t [EditCut] Ctrl+X; "
+                     "&Copy [EditCopy] Ctrl+C; &Paste [EditPaste] Ctrl+V; Clear [EditClear]\n"
+                     "Sound [SoundMenu]: Sound On [SoundSoundOn] (check); Sound Off [SoundSoundOff] (check)\n"
+                     "Prices [PricesMenu]: Show Prices [PricesShow]\n"
+                     "Check for Update [CheckforUpdateMenu]: Check Now [CheckforUpdateCheckNow]\n"
+                     "ZUP Help [HelpMenu]: Show Help [HelpShow]; About... [AppleAbout]"));
         std::unique_ptr<QMenuBar> bar2(menus::buildMenuBar2());
         QCOMPARE(bar2->objectName(), QStringLiteral("MenuBar2"));
         QCOMPARE(describe(bar2.get()),
