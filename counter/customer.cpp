@@ -153,6 +153,12 @@ void CustomerDesk::updateMenu()
     for (int level = shop::firstLevel; level <= shop::lastLevel; ++level)
         if (QAction *item = menus::findItem(parts.menuBar, QStringLiteral("CustomerLevel%1").arg(level)))
             item->setChecked(settings.level == level);
+    // The table's captions are the US ones: another money renames them,
+    // and so does coming back.
+    const bool us = shop::currentCurrency().id == shop::CurrencyId::USD;
+    if (us && !levelsRenamed)
+        return;
+    levelsRenamed = !us;
     const shop::CustomerCash cash = shop::customerCash(shop::currentCurrency());
     if (QAction *one = menus::findItem(parts.menuBar, QStringLiteral("CustomerLevel1")))
         one->setText(QStringLiteral("Level &1: %1").arg(levelMoney(cash.dollar)));

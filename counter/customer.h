@@ -148,6 +148,7 @@ private:
     bool pricesMoved = false;
     QString saveProblem;
     bool saveProblemTold = false;
+    bool levelsRenamed = false; // the level items name another money than dollars
 
     QPointer<OrderTicket> ticket_;
     bool embedded = false; // the ticket is part of the counter window

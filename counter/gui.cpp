@@ -259,9 +259,10 @@ bool GUI::_Money_Action(shop::CurrencyId money)
 
 void GUI::updateMoneyMenu()
 {
-    for (const shop::Currency &money : shop::currencies())
-        if (QAction *item = menus::findItem(menuBar(), QStringLiteral("Money%1").arg(QString::fromLatin1(money.key))))
-            item->setChecked(money.id == shop::currentCurrency().id);
+    // The choices are one group: checking one takes the mark off the others.
+    const QString name = QStringLiteral("Money%1").arg(QString::fromLatin1(shop::currentCurrency().key));
+    if (QAction *item = menus::findItem(menuBar(), name))
+        item->setChecked(true);
 }
 
 void GUI::applyMoney()
