@@ -124,6 +124,8 @@ void afterFirstFrame(QWidget *window, std::function<void()> work)
 
 void RoundRectangle::paintEvent(QPaintEvent *)
 {
+    if (faceless)
+        return;
     QPainter g(this);
     g.setRenderHint(QPainter::Antialiasing);
     // Disabled, it fades into the lime: a button that counts for nothing

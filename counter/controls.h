@@ -21,6 +21,8 @@ class RoundRectangle : public QWidget
 {
 public:
     using QWidget::QWidget;
+    // Draws nothing: the canvas on it draws a coin or a note instead.
+    bool faceless = false;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

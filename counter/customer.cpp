@@ -4,6 +4,7 @@
 #include "counter/screenfit.h"
 #include "counter/tables.h"
 #include "counter/ticket.h"
+#include "shop/currency.h"
 #include "shop/order.h"
 #include "shop/rules.h"
 #include "shop/state.h"
@@ -69,6 +70,31 @@ void sayCountUp(qint32 from, const std::vector<qint32> &pieces)
         voice::SpeakCountedTo(amounts[i]);
 }
 
+// An amount in the money played with now: "$0.42", "£0.42", "₹42".
+QString money(qint32 units)
+{
+    return shop::moneyText(shop::currentCurrency(), units);
+}
+
+// The piece a level pays with as the File menu names it, in the money played
+// with now: "One Dollar", "Five Pounds", "Ten Rand", "Five Hundred Rupees".
+QString levelMoney(qint32 units)
+{
+    const shop::Currency &c = shop::currentCurrency();
+    const qint32 count = units / c.unitsPerMajor;
+    QString word = QStringView(c.majorWord).toString();
+    if (count > 1 && word != u"rand") // the rand is the same in the plural
+        word += u's';
+    if (!word.isEmpty())
+        word[0] = word[0].toUpper();
+    static const std::pair<qint32, const char *> numbers[] = {
+        {1, "One"}, {2, "Two"}, {5, "Five"}, {10, "Ten"}, {20, "Twenty"}, {100, "One Hundred"}, {500, "Five Hundred"}};
+    for (const auto &[value, name] : numbers)
+        if (value == count)
+            return QStringLiteral("%1 %2").arg(QString::fromLatin1(name), word);
+    return shop::moneyText(c, units);
+}
+
 // Keys of their own, beside the counter's: A says the order again (and
 // brings a closed ticket back), C clears the change counted so far.
 const QKeySequence sayAgainKey{Qt::Key_A};
@@ -127,6 +153,28 @@ void CustomerDesk::updateMenu()
     for (int level = shop::firstLevel; level <= shop::lastLevel; ++level)
         if (QAction *item = menus::findItem(parts.menuBar, QStringLiteral("CustomerLevel%1").arg(level)))
             item->setChecked(settings.level == level);
+    // The table's captions are the US ones: another money renames them,
+    // and so does coming back.
+    const bool us = shop::currentCurrency().id == shop::CurrencyId::USD;
+    if (us && !levelsRenamed)
+        return;
+    levelsRenamed = !us;
+    const shop::CustomerCash cash = shop::customerCash(shop::currentCurrency());
+    if (QAction *one = menus::findItem(parts.menuBar, QStringLiteral("CustomerLevel1")))
+        one->setText(QStringLiteral("Level &1: %1").arg(levelMoney(cash.dollar)));
+    if (QAction *five = menus::findItem(parts.menuBar, QStringLiteral("CustomerLevel2")))
+        five->setText(QStringLiteral("Level &2: %1").arg(levelMoney(cash.notes.front())));
+}
+
+void CustomerDesk::moneyChanged()
+{
+    updateMenu();
+    if (stage_ == Stage::Away)
+        return;
+    // The customer came with the old money: a new one comes with the new,
+    // to the fresh counter, and waits on the ticket without a word.
+    pricesMoved = false;
+    arrive(false);
 }
 
 bool CustomerDesk::_FileCustomers_Action()
@@ -222,7 +270,8 @@ std::array<QString, 8> CustomerDesk::pricesNow() const
 void CustomerDesk::arrive(bool speak)
 {
     arrivedPrices = pricesNow();
-    order_ = shop::nextCustomer(settings.level, arrivedPrices, prefModule::saleIsOn(), dice);
+    order_ = shop::nextCustomer(shop::customerCash(shop::currentCurrency()), settings.level, arrivedPrices,
+                                prefModule::saleIsOn(), dice);
     count_.start(order_.change());
     missed.clear();
     stage_ = Stage::Ordering;
@@ -292,10 +341,10 @@ bool CustomerDesk::totalPressed()
     stage_ = Stage::Counting;
     verdict_ = Verdict::None;
     prefModule::Money = order_.cash;
-    prefModule::Dollars = shop::centsToDollars(prefModule::Money);
-    parts.showPaid(shop::centsText(order_.cash));
+    prefModule::Dollars = shop::majorOf(shop::currentCurrency(), prefModule::Money);
+    parts.showPaid(money(order_.cash));
     count_.clear();
-    parts.Change->setText(zeroMoney);
+    parts.Change->setText(zeroMoneyText());
     updateControls();
     showTicket();
     say([this] {
@@ -315,7 +364,7 @@ bool CustomerDesk::moneyPressed(qint32 cents)
     const bool first = count_.pieces().empty();
     count_.add(cents);
     verdict_ = Verdict::None;
-    parts.Change->setText(shop::centsText(count_.counted()));
+    parts.Change->setText(money(count_.counted()));
     showTicket();
     // Counted up out loud, as a cashier does: the price before the first
     // piece, then the amount each piece brings the count to.
@@ -332,7 +381,7 @@ void CustomerDesk::takeBack(int index)
 {
     if (stage_ != Stage::Counting || index < 0 || !count_.takeBack(static_cast<std::size_t>(index)))
         return;
-    parts.Change->setText(shop::centsText(count_.counted()));
+    parts.Change->setText(money(count_.counted()));
     showTicket();
 }
 
@@ -358,7 +407,7 @@ bool CustomerDesk::okPressed()
     case Check::CountAgain:
         verdict_ = Verdict::CountAgain;
         missed = counted;
-        parts.Change->setText(zeroMoney);
+        parts.Change->setText(zeroMoneyText());
         showTicket();
         say([] { voice::playAndWait(Clip::SndLetsCountAgain); });
         break;
@@ -369,9 +418,9 @@ bool CustomerDesk::okPressed()
         settings.tally.add(false);
         save();
         count_.clear();
-        for (qint32 piece : shop::fewestPieces(change))
+        for (qint32 piece : shop::fewestPieces(shop::currentCurrency(), change))
             count_.add(piece);
-        parts.Change->setText(shop::centsText(change));
+        parts.Change->setText(money(change));
         updateControls();
         showTicket();
         say([this, change] {
@@ -402,7 +451,7 @@ void CustomerDesk::countAgain()
     if (stage_ != Stage::Counting)
         return;
     count_.clear();
-    parts.Change->setText(zeroMoney);
+    parts.Change->setText(zeroMoneyText());
     showTicket();
 }
 
@@ -483,9 +532,10 @@ void CustomerDesk::showTicket()
         v.parentNote = (order_.problem == shop::NoCustomer::TooDear
                             ? QStringLiteral("For grown-ups: the prices are too high for the customers, who never "
                                              "bring more than %1. Lower them in Prices \u2192 Show Prices.")
-                                  .arg(shop::centsText(shop::mostCash))
-                            : QStringLiteral("For grown-ups: every price is $0.00, so there is nothing to buy. "
-                                             "Set the prices in Prices \u2192 Show Prices."))
+                                  .arg(money(shop::mostCash))
+                            : QStringLiteral("For grown-ups: every price is %1, so there is nothing to buy. "
+                                             "Set the prices in Prices \u2192 Show Prices.")
+                                  .arg(zeroMoneyText()))
                        + (saveProblem.isEmpty() ? QString() : u"\n\n"_s + saveProblem);
         ticket_->showView(v);
         placeAndShow();
@@ -501,15 +551,15 @@ void CustomerDesk::showTicket()
     v.countFrom = order_.total;
     v.counted = count_.pieces();
     v.countedCaption = QStringLiteral("Change counted back:");
-    v.countedTotal = shop::centsText(count_.counted());
+    v.countedTotal = money(count_.counted());
     v.takeBack = stage_ == Stage::Counting;
     v.canCountAgain = stage_ == Stage::Counting && !count_.pieces().empty();
     QStringList upTo;
     for (qint32 amount : shop::countUp(order_.total, count_.pieces()))
-        upTo << shop::centsText(amount);
+        upTo << money(amount);
     v.countUp = count_.pieces().empty() ? QString() : QStringLiteral("Counted up: %1").arg(upTo.join(u", "_s));
 
-    const QString from = shop::centsText(order_.total), to = shop::centsText(order_.cash);
+    const QString from = money(order_.total), to = money(order_.cash);
     switch (stage_) {
     case Stage::Ordering:
         if (verdict_ == Verdict::NotWhatIOrdered) {
@@ -533,9 +583,9 @@ void CustomerDesk::showTicket()
             v.takeBack = false;
             v.countedCaption = QStringLiteral("You counted:");
             const std::vector<qint32> reached = shop::countUp(order_.total, missed);
-            v.countedTotal = shop::centsText(shop::addCents(reached.back(), -order_.total));
+            v.countedTotal = money(shop::addCents(reached.back(), -order_.total));
             v.countUp = QStringLiteral("You counted up from %1 to %2. The customer paid %3.")
-                            .arg(from, shop::centsText(reached.back()), to);
+                            .arg(from, money(reached.back()), to);
         }
         v.nextStep = QStringLiteral("Give the change: press the money buttons and count up from %1 to %2. "
                                     "Then press OK.")

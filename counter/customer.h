@@ -88,6 +88,8 @@ public:
     void nextOrder();
     // The Prices window took up new prices.
     void pricesChanged();
+    // The family chose another money (the counter is already fresh).
+    void moneyChanged();
     // A money button (cents): true when the customers took the press, so the
     // counter does not count it into the amount paid.
     bool moneyPressed(qint32 cents);
@@ -146,6 +148,7 @@ private:
     bool pricesMoved = false;
     QString saveProblem;
     bool saveProblemTold = false;
+    bool levelsRenamed = false; // the level items name another money than dollars
 
     QPointer<OrderTicket> ticket_;
     bool embedded = false; // the ticket is part of the counter window

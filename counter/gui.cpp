@@ -3,9 +3,12 @@
 #include "buildinfo.h"
 #include "counter/controls.h"
 #include "counter/customer.h"
+#include "counter/pieces.h"
 #include "counter/screenfit.h"
 #include "counter/tables.h"
 #include "prices/prices.h"
+#include "shop/currency.h"
+#include "shop/moneyfile.h"
 #include "shop/order.h"
 #include "shop/prefs.h"
 #include "shop/rules.h"
@@ -53,6 +56,9 @@ GUI::GUI(QWidget *parent) : QMainWindow(parent)
     nameControls();
     addPlayKeys();
     customers = new counter::CustomerDesk(customerParts());
+    for (const shop::Currency &money : shop::currencies())
+        menus::setWindowHandler(this, QStringLiteral("Money%1").arg(QString::fromLatin1(money.key)),
+                                [this, id = money.id] { return _Money_Action(id); });
     content->installEventFilter(this);
     for (QWidget *control : content->findChildren<QWidget *>())
         if (qobject_cast<QPushButton *>(control) || control->focusPolicy() != Qt::NoFocus)
@@ -113,7 +119,8 @@ counter::CounterParts GUI::customerParts()
     parts.makeRoomBeside = [this](QSize side) { makeRoomBeside(side); };
     parts.embedBeside = [this](QWidget *side) { embedBeside(side); };
     parts.ItemNo = [this] { return ItemNo; };
-    parts.total = [this] { return total; };
+    // The customer's total is what is paid in cash.
+    parts.total = [this] { return shop::cashRounded(shop::currentCurrency(), total); };
     parts.showPaid = [this](const QString &moneyText) {
         s = moneyText;
         AmtPaid->setText(s);
@@ -145,6 +152,12 @@ void GUI::Start()
 {
     using namespace prefModule;
     loadPrefs();
+    // The family's money, before anything shows an amount. US dollars, the
+    // counter as built, when no one has chosen.
+    shop::setCurrentCurrency(loadMoney());
+    if (int(shop::currentCurrency().id) != m_moneyShown)
+        applyMoney();
+    updateMoneyMenu();
     move(Window1Left, Window1Top);
     fitToScreen();
 
@@ -207,8 +220,84 @@ void GUI::redraw()
 void GUI::showAmountDue(double dollars)
 {
     prefModule::number = dollars;
-    s = shop::moneyText(prefModule::number);
+    s = shop::moneyText(shop::currentCurrency(), prefModule::number);
     EditField1->setText(s);
+}
+
+void GUI::hideCashDue()
+{
+    CashDueCaption->hide();
+    CashDue->hide();
+}
+
+double GUI::dueMajor() const
+{
+    return CashDue->isHidden() ? prefModule::number : shop::majorOf(shop::currentCurrency(), m_cashDue);
+}
+
+QString GUI::dueText() const
+{
+    return CashDue->isHidden() ? EditField1->text() : CashDue->text();
+}
+
+bool GUI::_Money_Action(shop::CurrencyId money)
+{
+    if (money != shop::currentCurrency().id) {
+        shop::setCurrentCurrency(money);
+        // The game goes on with the new money should the file not be
+        // written: only the next start would not remember it.
+        prefModule::saveMoney(money);
+        applyMoney();
+        if (Prices *prices = Prices::existing())
+            prices->applyMoney();
+        customers->moneyChanged();
+    }
+    updateMoneyMenu();
+    return true;
+}
+
+void GUI::updateMoneyMenu()
+{
+    // The choices are one group: checking one takes the mark off the others.
+    const QString name = QStringLiteral("Money%1").arg(QString::fromLatin1(shop::currentCurrency().key));
+    if (QAction *item = menus::findItem(menuBar(), name))
+        item->setChecked(true);
+}
+
+void GUI::applyMoney()
+{
+    const shop::Currency &money = shop::currentCurrency();
+    m_moneyShown = int(money.id);
+    const bool us = money.id == shop::CurrencyId::USD;
+    StaticText5->setText(shop::taxNote(money));
+    const QString caption = shop::priceCaption(money);
+    StaticText14->setText(caption);
+    const QFont captionFont = us ? systemFont(12) : fitted(systemFont(12), caption, 86); // 86: its drawn width
+    StaticText14->setFont(captionFont);
+    // On a small screen the caption is drawn smaller with the rest: its
+    // record as drawn takes the new font, and the scale fits the new text.
+    for (DrawnControl &drawn : m_drawn)
+        if (drawn.widget == StaticText14)
+            drawn.font = captionFont;
+    if (m_contentScale != 1.0)
+        scaleContent(m_contentScale);
+    // "Price in Pence" → "pence", for screen readers.
+    const QString unit = caption.section(u' ', -1).toLower();
+    for (int n = 1; n <= 8; ++n)
+        priceFields[n - 1]->setAccessibleName(QStringLiteral("Price of %1 in %2").arg(itemName(n), unit));
+    for (int n = 9; n <= 15; ++n) {
+        counter::Canvas *canvas = canvases[n - 1];
+        // The US buttons keep their white faces; other money is drawn as
+        // its coins and notes.
+        static_cast<counter::RoundRectangle *>(canvas->parentWidget())->faceless = !us;
+        canvas->setAccessibleName(moneyButtonName(n));
+        setKeyTip(canvas, letterKeyText(moneyKey(n)));
+        canvas->parentWidget()->update();
+    }
+    // A fresh order in the new money, as Next Order leaves the counter.
+    clearOrder();
+    OK->setEnabled(false);
+    redraw();
 }
 
 void GUI::BevelButton_Action(int n)
@@ -217,12 +306,13 @@ void GUI::BevelButton_Action(int n)
     if (n < 1 || n > 8)
         return;
     StaticText5->hide();
+    hideCashDue();
     subtotal = shop::addItem(subtotal, priceFields[n - 1]->text());
-    showAmountDue(shop::centsToDollars(subtotal));
+    showAmountDue(shop::majorOf(shop::currentCurrency(), subtotal));
     qint32 &quantity = ItemNo[n - 1];
     quantity = shop::addCents(quantity, 1);
     quantityFields[n - 1]->setText(shop::decimalText(quantity));
-    Change->setText(zeroMoney);
+    Change->setText(zeroMoneyText());
     OK->setEnabled(false);
     customers->orderChanged();
     redraw();
@@ -237,9 +327,20 @@ void GUI::BevelButton_Action(int n)
 void GUI::BevelButton9_Action()
 {
     using namespace prefModule;
-    total = shop::totalWithTax(subtotal);
-    showAmountDue(shop::centsToDollars(total));
+    const shop::Currency &money = shop::currentCurrency();
+    total = shop::totalWithTax(money, subtotal);
+    showAmountDue(shop::majorOf(money, total));
     StaticText5->show();
+    // Where cash totals are rounded, the cash amount stands beside the till
+    // total, and the money counted in is measured against it.
+    qint32 asked = total;
+    if (money.cashRounding.step > 1) {
+        m_cashDue = asked = shop::cashRounded(money, total);
+        CashDueCaption->setText(QStringLiteral("%1 \u2192 in cash").arg(s));
+        CashDue->setText(shop::moneyText(money, m_cashDue));
+        CashDueCaption->show();
+        CashDue->show();
+    }
     redraw();
     // With customers, the customer answers Total: with the cash, or with
     // "that's not what I ordered" before any money is asked for.
@@ -247,8 +348,8 @@ void GUI::BevelButton9_Action()
         redraw();
         return;
     }
-    voice::SpeakPrice(total);
-    OK->setEnabled(shop::paidCovers(AmtPaid->text(), EditField1->text()));
+    voice::SpeakPrice(asked);
+    OK->setEnabled(shop::paidCovers(money, AmtPaid->text(), dueText()));
     redraw();
 }
 
@@ -265,6 +366,7 @@ void GUI::clearOrder()
 {
     using namespace prefModule;
     StaticText5->hide();
+    hideCashDue();
     subtotal = 0;
     total = 0;
     showAmountDue(0);
@@ -273,8 +375,8 @@ void GUI::clearOrder()
         field->setText(QStringLiteral("0"));
     Dollars = 0;
     Money = 0;
-    AmtPaid->setText(zeroMoney);
-    Change->setText(zeroMoney);
+    AmtPaid->setText(zeroMoneyText());
+    Change->setText(zeroMoneyText());
 }
 
 void GUI::RadioButton1_Action()
@@ -296,8 +398,9 @@ void GUI::applySaleSwitch(bool on)
     for (std::size_t i = 0; i < prices.size(); ++i)
         prices[i] = priceFields[i]->text();
     subtotal = shop::subtotalOf(ItemNo, prices);
-    showAmountDue(shop::centsToDollars(subtotal));
+    showAmountDue(shop::majorOf(shop::currentCurrency(), subtotal));
     StaticText5->hide();
+    hideCashDue();
     customers->orderChanged();
     redraw();
     SaleFlag = on ? QStringLiteral("SaleOn") : QStringLiteral("SaleOff");
@@ -320,25 +423,28 @@ bool GUI::Canvas_MouseDown(int n, int x, int y)
             quantityFields[n - 1]->setText(shop::decimalText(quantity));
             subtotal = shop::takeOffItem(subtotal, priceFields[n - 1]->text());
         }
-        showAmountDue(shop::centsToDollars(subtotal));
+        showAmountDue(shop::majorOf(shop::currentCurrency(), subtotal));
         StaticText5->hide();
-        Change->setText(zeroMoney);
+        hideCashDue();
+        Change->setText(zeroMoneyText());
         customers->orderChanged();
         redraw();
         return false;
     }
     if (n >= 9 && n <= 15) {
-        if (customers->moneyPressed(moneyButton(n).cents)) {
+        const shop::Currency &money = shop::currentCurrency();
+        const qint32 piece = moneyButtonUnits(n);
+        if (customers->moneyPressed(piece)) {
             redraw();
             return false;
         }
-        Money = shop::addCents(Money, moneyButton(n).cents);
-        Dollars = shop::centsToDollars(Money);
-        s = shop::moneyText(Dollars);
+        Money = shop::addCents(Money, piece);
+        Dollars = shop::majorOf(money, Money);
+        s = shop::moneyText(money, Dollars);
         AmtPaid->setText(s);
         redraw();
         // Counting money in never disables OK: only the order's handlers do.
-        if (shop::paidCovers(AmtPaid->text(), EditField1->text())) {
+        if (shop::paidCovers(money, AmtPaid->text(), dueText())) {
             OK->setEnabled(true);
             redraw();
         }
@@ -351,11 +457,28 @@ void GUI::Canvas_Paint(int n, QPainter &g)
     if (n < 9 || n > 15)
         return;
     const MoneyButton &coin = moneyButton(n);
-    const QString face = QString::fromLatin1(coin.face);
     if (m_contentScale != 1.0)
         g.scale(m_contentScale, m_contentScale);
+    const shop::Currency &money = shop::currentCurrency();
+    const bool enabled = canvases[n - 1]->isEnabled();
+    if (money.id != shop::CurrencyId::USD) {
+        // The piece itself, centred on the button's place: a coin at its
+        // size among the family's coins, a note across the button.
+        const qint32 piece = moneyButtonUnits(n);
+        constexpr double side = 45;
+        QRectF box;
+        if (shop::isNote(money, piece)) {
+            box = QRectF(0.5, 9.5, side - 1, 26);
+        } else {
+            const double d = coinDiameter(money, piece, int(side)) - 1;
+            box = QRectF((side - d) / 2, (side - d) / 2, d, d);
+        }
+        drawPiece(g, box, money, piece, ui::font(QStringLiteral("Arial"), 15, true), !enabled);
+        return;
+    }
+    const QString face = QString::fromLatin1(coin.face);
     // Grey while the button counts for nothing (a customer not yet paid).
-    g.setPen(canvases[n - 1]->isEnabled() ? QColor(0, 0, 0) : QColor(0x8A, 0x8A, 0x8A));
+    g.setPen(enabled ? QColor(0, 0, 0) : QColor(0x8A, 0x8A, 0x8A));
     // A font standing in for Arial may be wider: the face stays inside the
     // frame's one-pixel border (the frame measured before the content's scale).
     const int inner = qRound(canvases[n - 1]->width() / m_contentScale) - 1 - coin.faceX;
@@ -368,8 +491,9 @@ void GUI::OK_Action()
     using namespace prefModule;
     if (customers->okPressed())
         return;
-    const qint32 change = shop::changeCents(number, AmtPaid->text());
-    Change->setText(shop::moneyText(shop::centsToDollars(change)));
+    const shop::Currency &money = shop::currentCurrency();
+    const qint32 change = shop::changeUnits(money, dueMajor(), AmtPaid->text());
+    Change->setText(shop::moneyText(money, shop::majorOf(money, change)));
     redraw();
     if (MySound) {
         if (change == 0) {

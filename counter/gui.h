@@ -21,6 +21,10 @@ class QKeyEvent;
 class QPushButton;
 class QRadioButton;
 
+namespace shop {
+enum class CurrencyId;
+}
+
 namespace counter {
 class Canvas;
 class CustomerDesk;
@@ -57,6 +61,9 @@ public:
     // The face text of money canvas n (9 … 15).
     void Canvas_Paint(int n, QPainter &g);
     void OK_Action();
+    // File → Money: the family's money, saved, in play at once; chosen
+    // mid-order it starts a fresh order, silently.
+    bool _Money_Action(shop::CurrencyId money);
 
     // Saves the preferences, with a price still being typed in the Prices
     // window taken up first: what closing the window does before it quits.
@@ -82,6 +89,11 @@ public:
     // Controls the handlers use; every control also carries its name as objectName.
     QLineEdit *EditField1 = nullptr;
     QLabel *StaticText5 = nullptr;
+    QLabel *StaticText14 = nullptr; // "Price in Cents", the price column's caption
+    // After Total, where the money rounds cash totals: what the customer
+    // pays in cash, with the till total it comes from above it.
+    QLabel *CashDueCaption = nullptr;
+    QLabel *CashDue = nullptr;
     std::array<QLineEdit *, 8> priceFields{};    // EditField2 … EditField9
     std::array<QLineEdit *, 8> quantityFields{}; // EditField10 … EditField17
     std::array<QPushButton *, 8> itemButtons{};  // BevelButton1 … BevelButton8
@@ -127,6 +139,15 @@ private:
     void Event_Moved();
     void Event_Close();
     void showAmountDue(double dollars);
+    // The counter dressed in the money played with now: the money buttons'
+    // faces and names, the captions, an empty order in its money texts.
+    void applyMoney();
+    void updateMoneyMenu();
+    void hideCashDue();
+    // The amount the amount paid must cover, in major units and as shown:
+    // the cash amount where Total rounded it, else the amount due.
+    double dueMajor() const;
+    QString dueText() const;
     void redraw();
     void setPriceFields(bool sale);
     void applySaleSwitch(bool on);
@@ -149,6 +170,9 @@ private:
     // The scale the counter had before it made room beside it (0: none made).
     double m_scaleBeforeRoom = 0;
     static constexpr int roomGap = 8;
+    // The money the counter is dressed in, and the cash amount Total asked for.
+    int m_moneyShown = 0;
+    qint32 m_cashDue = 0;
     // Windows the counter's keys also work in (the order ticket).
     QList<QPointer<QWidget>> m_keySharers;
 };

@@ -59,6 +59,12 @@ void GUI::buildControls(QWidget *content)
     StaticText5 = addLabel(content, "StaticText5", {322, 144, 177, 20}, QStringLiteral("Total includes 5% State tax."),
                            helvetica(12));
     StaticText5->hide();
+    // Beside the amount due, over Total: shown only where cash is rounded.
+    CashDueCaption =
+        addLabel(content, "CashDueCaption", {520, 180, 146, 18}, QString(), helvetica(13), Qt::AlignHCenter);
+    CashDueCaption->hide();
+    CashDue = addLabel(content, "CashDue", {520, 199, 146, 36}, QString(), helvetica(28), Qt::AlignHCenter);
+    CashDue->hide();
 
     for (int n = 1; n <= 8; ++n)
         priceFields[n - 1] = addField(content, QStringLiteral("EditField%1").arg(n + 1),
@@ -85,7 +91,8 @@ void GUI::buildControls(QWidget *content)
     connect(RadioButton2, &QRadioButton::clicked, this, &GUI::RadioButton2_Action);
 
     addLabel(content, "StaticText13", {172, 71, 51, 53}, QStringLiteral("P"), helvetica(50), Qt::AlignLeft, logoRed);
-    addLabel(content, "StaticText14", {189, 128, 86, 20}, QStringLiteral("Price in Cents"), systemFont(12));
+    StaticText14 =
+        addLabel(content, "StaticText14", {189, 128, 86, 20}, QStringLiteral("Price in Cents"), systemFont(12));
     for (int n = 1; n <= 8; ++n)
         quantityFields[n - 1] =
             addField(content, QStringLiteral("EditField%1").arg(n + 9), {84, itemRow(n).quantityTop, 23, 22},
@@ -450,7 +457,7 @@ void GUI::nameControls()
         canvases[n - 1]->setAccessibleName(QStringLiteral("Remove one %1").arg(itemName(n)));
     }
     for (int n = 9; n <= 15; ++n)
-        canvases[n - 1]->setAccessibleName(QString::fromLatin1(moneyButton(n).spoken));
+        canvases[n - 1]->setAccessibleName(moneyButtonName(n));
     // Headings a reader would otherwise spell out.
     if (auto *heading = findChild<QLabel *>(QStringLiteral("StaticText16")))
         heading->setAccessibleName(QStringLiteral("Remove one"));

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "shop/currency.h"
 #include "shop/rules.h"
 
 namespace counter {
@@ -33,6 +34,27 @@ const MoneyButton &moneyButton(int n) // n = 9 … 15
         {342, "$.01", 3, 1, "Penny", 'P'},
     };
     return buttons[n - 9];
+}
+
+QString zeroMoneyText()
+{
+    return shop::moneyText(shop::currentCurrency(), qint32(0));
+}
+
+qint32 moneyButtonUnits(int n)
+{
+    return shop::currentCurrency().buttons[static_cast<std::size_t>(n - 9)];
+}
+
+QString moneyButtonName(int n)
+{
+    const shop::Currency &money = shop::currentCurrency();
+    if (money.id == shop::CurrencyId::USD)
+        return QString::fromLatin1(moneyButton(n).spoken);
+    QString name = shop::pieceName(money, moneyButtonUnits(n));
+    if (!name.isEmpty())
+        name[0] = name[0].toUpper();
+    return name;
 }
 
 QKeySequence moneyKey(int n)

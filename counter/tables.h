@@ -12,6 +12,8 @@
 namespace counter {
 
 inline const QString zeroMoney = QStringLiteral("$0.00");
+// Nothing, in the money played with now: "$0.00", "£0.00", "₹0".
+QString zeroMoneyText();
 
 struct ItemRow {
     int reductionTop, quantityTop, nameTop, priceTop;
@@ -32,8 +34,15 @@ struct MoneyButton {
     char key;           // the letter that presses it: its name's first, or one that stands out in it
 };
 
-// n = 9 … 15, the $5 bill first.
+// n = 9 … 15, the $5 bill first: where each button stands and its key,
+// which stay with the place whatever the money; the faces and values are
+// the US ones.
 const MoneyButton &moneyButton(int n);
+// The value of money button n (9 … 15) in the money played with now: its
+// place among the family's seven buttons, largest first.
+qint32 moneyButtonUnits(int n);
+// What a screen reader calls it: "Five dollar bill", "5 pound note".
+QString moneyButtonName(int n);
 
 // Keyboard play, for a child without a mouse: the number keys 1 … 8 of the
 // top row order the items in the order of their rows, Shift with the same

@@ -1,6 +1,8 @@
 #include "counter/ticket.h"
 
 #include "counter/controls.h"
+#include "counter/pieces.h"
+#include "shop/currency.h"
 #include "shop/customer.h"
 #include "shop/order.h"
 #include "shop/rules.h"
@@ -31,31 +33,6 @@ constexpr int gap = 6;
 constexpr int amountHeight = 14; // the running amount under a piece
 // The text size a label was drawn at, for drawing it smaller on a short screen.
 constexpr const char *drawnSize = "zingarooDrawnSize";
-
-QSize pieceSize(qint32 cents)
-{
-    // Coins in the order of their real sizes, large enough for their value
-    // to be read on them; bills all alike.
-    switch (cents) {
-    case 1:
-        return {34, 34};
-    case 5:
-        return {36, 36};
-    case 10:
-        return {32, 32};
-    case 25:
-        return {40, 40};
-    case 50:
-        return {44, 44};
-    default:
-        return {62, 32};
-    }
-}
-
-bool isCoin(qint32 cents)
-{
-    return cents < 100;
-}
 
 // The verdict with its sign drawn beside the words, so that it is read
 // without its colour and without any particular font's symbols.
@@ -165,7 +142,7 @@ void MoneyStrip::setPieces(const std::vector<qint32> &pieces, qint32 from, bool 
     m_faded = faded;
     QStringList names;
     for (qint32 piece : pieces)
-        names << shop::pieceName(piece);
+        names << shop::pieceName(shop::currentCurrency(), piece);
     setAccessibleName(names.isEmpty() ? QStringLiteral("nothing yet") : names.join(QStringLiteral(", ")));
     QAccessibleEvent changed(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
@@ -197,7 +174,7 @@ std::vector<QRect> MoneyStrip::layoutFor(int width) const
     const int under = m_from >= 0 ? scaled(amountHeight) : 0;
     const int row = scaled(44);
     for (qint32 piece : m_pieces) {
-        const QSize size = pieceSize(piece) * m_scale;
+        const QSize size = pieceSize(shop::currentCurrency(), piece) * m_scale;
         const int cell = std::max(size.width(), m_from >= 0 ? scaled(40) : 0);
         if (x > 0 && x + cell > width) {
             x = 0;
@@ -245,35 +222,17 @@ void MoneyStrip::paintEvent(QPaintEvent *)
     QFont face = ui::font(QStringLiteral("Helvetica Neue"), std::max(9, scaled(13)), true);
     QFont small = ui::font(QStringLiteral("Helvetica Neue"), std::max(9, scaled(11)), false);
     const int row = scaled(44);
+    const shop::Currency &money = shop::currentCurrency();
     for (std::size_t i = 0; i < m_pieces.size(); ++i) {
         const qint32 piece = m_pieces[i];
         const QRectF box = QRectF(boxes[i]).adjusted(0.5, 0.5, -0.5, -0.5);
-        if (isCoin(piece)) {
-            // Copper for the penny, silver for the rest.
-            const QColor metal = piece == 1 ? QColor(0xC8, 0x7F, 0x4A) : QColor(0xD0, 0xD3, 0xD6);
-            p.setPen(QPen(metal.darker(170), 1.5));
-            p.setBrush(metal);
-            p.drawEllipse(box);
-            p.setPen(QPen(metal.darker(125), 1));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(box.adjusted(3, 3, -3, -3));
-        } else {
-            p.setPen(QPen(QColor(0x2E, 0x6B, 0x30), 1.5));
-            p.setBrush(QColor(0xB5, 0xDB, 0x9F));
-            p.drawRoundedRect(box, 3, 3);
-            p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(QColor(0x2E, 0x6B, 0x30), 1));
-            p.drawRect(box.adjusted(3, 3, -3, -3));
-        }
-        const QString text = shop::pieceText(piece);
-        p.setPen(Qt::black);
-        p.setFont(ui::fitted(face, text, boxes[i].width() - 4));
-        p.drawText(box, Qt::AlignCenter, text);
+        drawPiece(p, box, money, piece, face);
         if (m_from >= 0) {
             p.setFont(small);
             const QRect under(boxes[i].center().x() - 24, boxes[i].top() - (row - boxes[i].height()) / 2 + row, 48,
                               scaled(amountHeight));
-            p.drawText(under, Qt::AlignCenter, shop::centsText(amounts[i + 1]));
+            p.setPen(Qt::black);
+            p.drawText(under, Qt::AlignCenter, shop::moneyText(money, amounts[i + 1]));
         }
     }
 }

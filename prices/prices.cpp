@@ -1,5 +1,6 @@
 #include "prices/prices.h"
 
+#include "shop/currency.h"
 #include "shop/prefs.h"
 #include "shop/rules.h"
 #include "shop/state.h"
@@ -239,6 +240,18 @@ void Prices::Event_Open()
         ListBox1->setItem(row, 1, sale);
     }
     m_filling = false;
+    applyMoney();
+}
+
+void Prices::applyMoney()
+{
+    const shop::Currency &money = shop::currentCurrency();
+    // The unit prices are typed in: the last word of "Price in Pence".
+    const QString unit = shop::priceCaption(money).section(u' ', -1).toLower();
+    ListBox1->setAccessibleName(QStringLiteral("Prices in %1").arg(unit));
+    if (auto *heading = findChild<QLabel *>(QStringLiteral("StaticText12")))
+        heading->setText(money.id == shop::CurrencyId::USD ? QStringLiteral("You can set prices.")
+                                                           : QStringLiteral("You can set prices in %1.").arg(unit));
 }
 
 void Prices::ListBox1_Change()

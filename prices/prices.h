@@ -49,6 +49,9 @@ public:
     // Finishes an edit in progress (its text goes into the list and is taken up).
     void commitEdit();
     void Event_Close();
+    // The captions in the money played with now ("You can set prices in
+    // pence."); US dollars keep the window as it always was.
+    void applyMoney();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <queue>
+#include <ranges>
 
 namespace shop {
 
@@ -399,6 +400,13 @@ QString pieceText(const Currency &c, qint32 piece)
     return moneyText(c, piece);
 }
 
+bool isNote(const Currency &c, qint32 piece)
+{
+    if (c.id == CurrencyId::USD)
+        return piece >= 100; // the $1 has always been drawn as a bill
+    return std::ranges::find(c.notes, piece) != c.notes.end();
+}
+
 QString pieceName(const Currency &c, qint32 piece)
 {
     if (c.id == CurrencyId::USD)
@@ -414,6 +422,33 @@ QString pieceName(const Currency &c, qint32 piece)
         return QStringLiteral("%1 %2 %3").arg(QString::number(piece / c.unitsPerMajor), text(c.majorWord), kind);
     return QStringLiteral("%1 %2 %3")
         .arg(QString::number(piece), text(piece == 1 ? c.minorWordOfOne : c.minorWord), kind);
+}
+
+CustomerCash customerCash(const Currency &c)
+{
+    CustomerCash cash;
+    // A hundred units: one major unit where prices are in cents, the ₹100
+    // note where they are in whole rupees, so that the game's prices mean
+    // the same small order everywhere.
+    constexpr qint32 dollar = 100;
+    cash.dollar = dollar;
+    const bool issued =
+        std::ranges::find(c.notes, dollar) != c.notes.end() || std::ranges::find(c.coins, dollar) != c.coins.end();
+    if (!issued) {
+        const auto above = std::ranges::find_if(c.notes, [](qint32 note) { return note >= dollar; });
+        cash.dollar = above != c.notes.end() ? *above : c.notes.back();
+    }
+    cash.notes.clear();
+    for (qint32 note : c.notes)
+        if (note >= 5 * dollar && note <= 20 * dollar)
+            cash.notes.push_back(note);
+    if (cash.notes.empty()) {
+        const auto below =
+            std::ranges::find_if(c.notes | std::views::reverse, [](qint32 note) { return note <= 20 * dollar; });
+        cash.notes.push_back(below != (c.notes | std::views::reverse).end() ? *below : c.notes.front());
+    }
+    cash.totalAtTill = [&c](qint32 subtotal) { return totalAtTill(c, subtotal); };
+    return cash;
 }
 
 qint32 cashRounded(const Currency &c, qint32 amount)

@@ -21,6 +21,8 @@
 
 namespace shop {
 
+struct CustomerCash;
+
 enum class CurrencyId { USD, CAD, GBP, EUR, AUD, NZD, INR, ZAR };
 
 // How a total is rounded for a cash payment: to the nearest multiple of step
@@ -119,6 +121,15 @@ QString pieceText(const Currency &c, qint32 piece);
 // A piece as a screen reader says it: "quarter", "5 pound note", "20 pence
 // coin", "1 penny coin". A value that is no coin or note is its money text.
 QString pieceName(const Currency &c, qint32 piece);
+
+// Whether a piece is a note (or bill) rather than a coin: a value issued as
+// both (₹10, ₹20) is the note, as a cashier hands it out. The US $1 is a
+// bill, as the counter has always shown it.
+bool isNote(const Currency &c, qint32 piece);
+
+// What the customers pay with in this money (shop/customer.h), taken from
+// the table's notes and coins.
+CustomerCash customerCash(const Currency &c);
 
 // A total rounded for a cash payment by the country's rule (Canada: 1 and 2
 // down, 3 and 4 up to 5, 6 and 7 down to 5, 8 and 9 up). A result beyond the

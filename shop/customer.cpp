@@ -83,6 +83,14 @@ qint32 sum(const std::vector<qint32> &pieces)
 
 CustomerOrder nextCustomer(int level, const std::array<QString, 8> &regularPrices, bool saleOn, Dice &dice)
 {
+    return nextCustomer(CustomerCash{}, level, regularPrices, saleOn, dice);
+}
+
+CustomerOrder nextCustomer(const CustomerCash &money, int level, const std::array<QString, 8> &regularPrices,
+                           bool saleOn, Dice &dice)
+{
+    const qint32 dollar = money.dollar;
+    const qint32 bigNote = money.notes.back();
     CustomerOrder order;
     order.level = qBound(firstLevel, level, lastLevel);
     order.sale = order.level == 3 ? dice.oneIn(3) : saleOn;
@@ -111,7 +119,7 @@ CustomerOrder nextCustomer(int level, const std::array<QString, 8> &regularPrice
             ++order.quantities[static_cast<std::size_t>(i)];
             order.subtotal = addItem(order.subtotal, prices[static_cast<std::size_t>(i)]);
         }
-        order.total = totalWithTax(order.subtotal);
+        order.total = money.totalAtTill(order.subtotal);
     };
     // A few draws for an order whose total passes; prices far from the
     // level's get the cheapest single item as the last try.
@@ -126,7 +134,7 @@ CustomerOrder nextCustomer(int level, const std::array<QString, 8> &regularPrice
         order.quantities.fill(0);
         order.quantities[static_cast<std::size_t>(cheapest)] = 1;
         order.subtotal = addItem(0, prices[static_cast<std::size_t>(cheapest)]);
-        order.total = totalWithTax(order.subtotal);
+        order.total = money.totalAtTill(order.subtotal);
         return passes(order.total);
     };
     const LevelRule rule = levelRule(order.level);
@@ -136,35 +144,35 @@ CustomerOrder nextCustomer(int level, const std::array<QString, 8> &regularPrice
         // A $1 bill with coins to count back. Where no such order can be
         // made (prices of a dollar or more), as many $1 bills as cover the
         // total with something back: the change stays a dollar at most.
-        if (drawUntil(rule.fewestItems, rule.mostItems, within(99)))
-            order.cashPieces = {100};
-        else if (drawUntil(rule.fewestItems, rule.mostItems, within(500)))
-            order.cashPieces = billsOf(100, order.total, 1);
+        if (drawUntil(rule.fewestItems, rule.mostItems, within(dollar - 1)))
+            order.cashPieces = {dollar};
+        else if (drawUntil(rule.fewestItems, rule.mostItems, within(5 * dollar)))
+            order.cashPieces = billsOf(dollar, order.total, 1);
         else if (drawUntil(rule.fewestItems, rule.mostItems, within(mostCash)))
-            order.cashPieces = billsOf(2000, order.total, 0);
+            order.cashPieces = billsOf(bigNote, order.total, 0);
     } else if (order.level == 2) {
-        if (drawUntil(rule.fewestItems, rule.mostItems, within(2000))) {
+        if (drawUntil(rule.fewestItems, rule.mostItems, within(bigNote))) {
             // The smallest bill from $5 up that covers the total.
-            for (qint32 bill : {500, 1000, 2000}) {
+            for (qint32 bill : money.notes) {
                 if (bill >= order.total) {
                     order.cashPieces = {bill};
                     break;
                 }
             }
         } else if (drawUntil(rule.fewestItems, rule.mostItems, within(mostCash))) {
-            order.cashPieces = billsOf(2000, order.total, 0);
+            order.cashPieces = billsOf(bigNote, order.total, 0);
         }
     } else {
         // Any bill that leaves a dollar or more to give back, so that the
         // change needs a bill.
-        if (drawUntil(rule.fewestItems, rule.mostItems, within(2000 - 100))) {
+        if (drawUntil(rule.fewestItems, rule.mostItems, within(bigNote - dollar))) {
             std::vector<qint32> fitting;
-            for (qint32 bill : {500, 1000, 2000})
-                if (static_cast<qint64>(bill) - order.total >= 100)
+            for (qint32 bill : money.notes)
+                if (static_cast<qint64>(bill) - order.total >= dollar)
                     fitting.push_back(bill);
             order.cashPieces = {fitting[static_cast<std::size_t>(dice.between(0, int(fitting.size()) - 1))]};
-        } else if (drawUntil(rule.fewestItems, rule.mostItems, within(mostCash - 100))) {
-            order.cashPieces = billsOf(2000, order.total, 100);
+        } else if (drawUntil(rule.fewestItems, rule.mostItems, within(mostCash - dollar))) {
+            order.cashPieces = billsOf(bigNote, order.total, dollar);
         }
     }
     if (order.cashPieces.empty()) {

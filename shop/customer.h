@@ -6,7 +6,10 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "shop/rules.h"
+
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace shop {
@@ -68,6 +71,21 @@ struct CustomerOrder {
 // The order is empty, with the reason in problem, when nothing is for sale
 // or when even the cheapest item costs more than mostCash.
 CustomerOrder nextCustomer(int level, const std::array<QString, 8> &regularPrices, bool saleOn, Dice &dice);
+
+// The money a customer carries, for a family's money (shop::customerCash
+// makes it from a Currency). Amounts are the game's units; 100 of them are
+// the customers' "dollar" wherever prices are typed in the same numbers.
+struct CustomerCash {
+    qint32 dollar = 100; // level 1 pays with one: the $1 bill, the £1 coin, the ₹100 note
+    // Level 2 and 3 pay with one of these, smallest first: the $5, $10 and
+    // $20 bills, the notes of five to twenty times the dollar.
+    std::vector<qint32> notes{500, 1000, 2000};
+    // What Total asks for a subtotal: the tax and any cash rounding.
+    std::function<qint32(qint32)> totalAtTill = [](qint32 subtotal) { return totalWithTax(subtotal); };
+};
+// The same customers for any money; the overload above is US dollars.
+CustomerOrder nextCustomer(const CustomerCash &money, int level, const std::array<QString, 8> &regularPrices,
+                           bool saleOn, Dice &dice);
 
 // The bills and coins the counter's money buttons can give, largest first,
 // and the bills customers pay with.

@@ -183,7 +183,12 @@ private Q_SLOTS:
                  QStringLiteral(
                      "&File [FileMenu]: &Customers Come [FileCustomers] (check); Customer &Level [FileCustomerLevel] "
                      "{Level &1: One Dollar [CustomerLevel1] (check); Level &2: Five Dollars [CustomerLevel2] "
-                     "(check); Level &3: Big Orders and Sales [CustomerLevel3] (check)}; - [FileSeparator1]; "
+                     "(check); Level &3: Big Orders and Sales [CustomerLevel3] (check)}; &Money [FileMoney] "
+                     "{&US Dollars [MoneyUSD] (check); &Canadian Dollars [MoneyCAD] (check); "
+                     "&British Pounds [MoneyGBP] (check); &Euros (Ireland) [MoneyEUR] (check); "
+                     "&Australian Dollars [MoneyAUD] (check); &New Zealand Dollars [MoneyNZD] (check); "
+                     "&Indian Rupees [MoneyINR] (check); &South African Rand [MoneyZAR] (check)}; "
+                     "- [FileSeparator1]; "
                      "Print Help [FilePrintHelp] Ctrl+P; Quit [FileQuit] Ctrl+Q\n"
                      "&Edit [EditMenu]: &Undo [EditUndo] Ctrl+Z; - [UntitledMenu0]; Cu&t [EditCut] Ctrl+X; "
                      "&Copy [EditCopy] Ctrl+C; &Paste [EditPaste] Ctrl+V; Clear [EditClear]\n"

@@ -8,6 +8,7 @@
 // that a caller can stop with QVERIFY.
 #include "counter/gui.h"
 #include "prices/prices.h"
+#include "shop/moneyfile.h"
 #include "shop/prefs.h"
 #include "shop/state.h"
 #include "voice/player.h"
@@ -28,6 +29,8 @@ namespace fixture {
 inline GUI *startGame(const QByteArray &prefsFile = {})
 {
     QFile::remove(prefModule::prefsFilePath());
+    // US dollars unless a test chooses another money.
+    QFile::remove(prefModule::moneyFilePath());
     if (!prefsFile.isEmpty()) {
         QDir().mkpath(prefModule::prefsFolder());
         QFile f(prefModule::prefsFilePath());

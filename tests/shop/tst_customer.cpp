@@ -1,5 +1,6 @@
 // Customers on their own: what each level orders and pays, the seed that
 // replays a run, and the check of the change counted back.
+#include "shop/currency.h"
 #include "shop/customer.h"
 #include "shop/order.h"
 #include "shop/rules.h"
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void boundaries_data();
     void boundaries();
     void sameSeedSameRun();
+    void everyMoneysCustomers_data();
+    void everyMoneysCustomers();
     void lastTryIsTheCheapestItem();
     void levelThreeHasSaleDaysAndPlainDays();
     void checkingTheChange_data();
@@ -392,6 +395,90 @@ void TestCustomer::tallyStopsAtTheTop()
     Tally missed{3, 1};
     missed.add(false);
     QCOMPARE(missed, (Tally{4, 1}));
+}
+
+void TestCustomer::everyMoneysCustomers_data()
+{
+    QTest::addColumn<int>("money");
+    QTest::addColumn<Prices>("prices");
+    // What level 1 pays with, and the notes of levels 2 and 3.
+    QTest::addColumn<qint32>("dollar");
+    QTest::addColumn<Pieces>("notes");
+    const Pieces fiveTenTwenty{500, 1000, 2000};
+    const Prices cheap = defaultPrices();
+    const Prices dear{u"399"_s, u"250"_s, u"175"_s, u"402"_s, u"95"_s, u"128"_s, u"333"_s, u"61"_s};
+    struct Row {
+        CurrencyId money;
+        qint32 dollar;
+        Pieces notes;
+    };
+    const Row rows[] = {
+        {CurrencyId::USD, 100, fiveTenTwenty},
+        {CurrencyId::CAD, 100, fiveTenTwenty},
+        {CurrencyId::GBP, 100, fiveTenTwenty},
+        {CurrencyId::EUR, 100, fiveTenTwenty},
+        {CurrencyId::AUD, 100, fiveTenTwenty},
+        {CurrencyId::NZD, 100, fiveTenTwenty},
+        // No R5 note (it is a coin), and no rupee note beyond ₹500.
+        {CurrencyId::INR, 100, {500}},
+        {CurrencyId::ZAR, 100, {1000, 2000}},
+    };
+    for (const Row &row : rows) {
+        const QByteArray key(currency(row.money).key);
+        QTest::newRow((key + ", default prices").constData()) << int(row.money) << cheap << row.dollar << row.notes;
+        QTest::newRow((key + ", dollar prices").constData()) << int(row.money) << dear << row.dollar << row.notes;
+    }
+}
+
+// Every money's customers keep the levels' promises with its own pieces:
+// totals as Total asks for them in cash, change the seven buttons can make,
+// and US dollars exactly the customers the game always had.
+void TestCustomer::everyMoneysCustomers()
+{
+    QFETCH(int, money);
+    QFETCH(Prices, prices);
+    QFETCH(qint32, dollar);
+    QFETCH(Pieces, notes);
+    const Currency &c = currency(CurrencyId(money));
+    const CustomerCash cash = customerCash(c);
+    QCOMPARE(cash.dollar, dollar);
+    QCOMPARE(cash.notes, notes);
+    for (int level = firstLevel; level <= lastLevel; ++level) {
+        for (quint64 seed = 0; seed < 150; ++seed) {
+            Dice dice(seed), usDice(seed);
+            const CustomerOrder order = nextCustomer(cash, level, prices, false, dice);
+            const QString where =
+                u"level %1 seed %2: total %3, cash %4"_s.arg(level).arg(seed).arg(order.total).arg(order.cash);
+            if (c.id == CurrencyId::USD) {
+                const CustomerOrder us = nextCustomer(level, prices, false, usDice);
+                QVERIFY2(order.quantities == us.quantities && order.cashPieces == us.cashPieces
+                             && order.total == us.total && dice.state == usDice.state,
+                         qPrintable(where));
+            }
+            QVERIFY2(order.problem == NoCustomer::None, qPrintable(where));
+            QVERIFY2(order.total == totalAtTill(c, order.subtotal), qPrintable(where));
+            QVERIFY2(order.change() >= 0 && canMake(c, order.change()), qPrintable(where));
+            for (qint32 piece : order.cashPieces)
+                QVERIFY2(std::ranges::find(c.notes, piece) != c.notes.end()
+                             || std::ranges::find(c.coins, piece) != c.coins.end(),
+                         qPrintable(where));
+            if (prices != defaultPrices())
+                continue; // dearer orders fall back to more pieces, as boundaries shows
+            switch (level) {
+            case 1:
+                QVERIFY2(order.cashPieces == Pieces{dollar}, qPrintable(where));
+                break;
+            case 2: {
+                const auto smallest = std::ranges::find_if(notes, [&](qint32 n) { return n >= order.total; });
+                QVERIFY2(order.cashPieces == Pieces{*smallest}, qPrintable(where));
+                break;
+            }
+            default:
+                QVERIFY2(order.cashPieces.size() == 1 && order.change() >= dollar, qPrintable(where));
+                break;
+            }
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestCustomer)
