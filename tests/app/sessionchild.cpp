@@ -113,6 +113,9 @@ int main(int argc, char **argv)
             typeBurgerPrice(options.value(type));
         if (options.isSet(slowSave)) {
             const int ms = options.value(slowSave).toInt();
+            // The save takes up the Prices window's list, once the window is
+            // built: the moment to hold it.
+            Prices::instance();
             QObject::connect(Prices::notifier(), &PricesNotifier::pricesTakenUp, gui, [ms] {
                 say("saving");
                 QThread::msleep(ms);
