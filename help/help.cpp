@@ -1,5 +1,7 @@
 #include "help/help.h"
 
+#include "shop/currency.h"
+
 #include "help/printing.h"
 #include "ui/menus.h"
 #include "ui/onewindow.h"
@@ -45,7 +47,10 @@ bool printHelpText()
 
 } // namespace
 
-QString Help::helpText()
+namespace {
+
+// The text as it has always read, with US dollars.
+const QString &usHelpText()
 {
     static const QString text =
         QStringLiteral("You are manager of Zingaroo, a popular fast food restaurant with a drivethrough."
@@ -76,6 +81,38 @@ QString Help::helpText()
                        "\r\r"
                        "Besides just having fun with the point-of-sale application, children can learn how "
                        "to make change.");
+    return text;
+}
+
+} // namespace
+
+QString Help::helpText()
+{
+    const shop::Currency &money = shop::currentCurrency();
+    if (money.id == shop::CurrencyId::USD)
+        return usHelpText();
+    // Another family's money: the same text, in what their prices are typed
+    // in, how their tax shows, how their cash is rounded and what their
+    // paper money is called.
+    QString text = usHelpText();
+    const QString unit = shop::priceCaption(money).section(u' ', 2).toLower();
+    text.replace(QStringLiteral("enter the price in cents (no decimal)"),
+                 QStringLiteral("enter the price in %1 (no decimal)").arg(unit));
+    QString total =
+        money.tax.style == shop::TaxStyle::AddedAtTill
+            ? QStringLiteral("When the order is completed, click Total and a %1% tax is added.").arg(money.tax.percent)
+            : QStringLiteral("When the order is completed, click Total: the prices already include "
+                             "the tax.");
+    if (money.cashRounding.step > 1)
+        total += QStringLiteral("  For cash the total is rounded to the nearest %1, as at a till, and the change "
+                                "is counted from that.")
+                     .arg(shop::pieceText(money, money.cashRounding.step));
+    text.replace(QStringLiteral("When the order is completed, click Total and a 5% tax is added."), total);
+    text.replace(QStringLiteral("bills and coins"),
+                 QStringLiteral("%1s and coins").arg(QString::fromUtf16(money.noteWord)));
+    text.replace(QStringLiteral("Then count the change back with the money buttons"),
+                 QStringLiteral("The money buttons hold %1.  Then count the change back with them")
+                     .arg(shop::currencyName(money)));
     return text;
 }
 

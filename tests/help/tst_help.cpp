@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "help/help.h"
 #include "help/printing.h"
+#include "shop/currency.h"
 #include "support/testmain.h"
 #include "ui/menus.h"
 
@@ -237,6 +238,34 @@ private Q_SLOTS:
             QVERIFY2(action, name);
             QCOMPARE(action->objectName(), QString::fromLatin1(name));
         }
+    }
+
+    // With another family's money the text speaks of their prices, tax,
+    // cash rounding and notes; US dollars keep the text as it always read.
+    void textFollowsTheMoney_data()
+    {
+        QTest::addColumn<shop::CurrencyId>("money");
+        QTest::addColumn<QStringList>("says");
+        QTest::newRow("US dollars") << shop::CurrencyId::USD << QStringList{expectedHelpText};
+        QTest::newRow("pounds") << shop::CurrencyId::GBP
+                                << QStringList{u"price in pence (no decimal)"_s, u"already include the tax"_s,
+                                               u"notes and coins"_s, u"hold British pounds"_s};
+        QTest::newRow("Canadian dollars") << shop::CurrencyId::CAD
+                                          << QStringList{u"price in cents"_s, u"a 5% tax is added"_s,
+                                                         u"rounded to the nearest 5\u00a2"_s, u"bills and coins"_s};
+        QTest::newRow("rupees") << shop::CurrencyId::INR << QStringList{u"price in rupees"_s, u"notes and coins"_s};
+    }
+    void textFollowsTheMoney()
+    {
+        QFETCH(shop::CurrencyId, money);
+        QFETCH(QStringList, says);
+        shop::setCurrentCurrency(money);
+        const QString text = Help::helpText();
+        shop::setCurrentCurrency(shop::CurrencyId::USD);
+        for (const QString &part : says)
+            QVERIFY2(text.contains(part), qPrintable(part + u" not in: "_s + text));
+        if (money != shop::CurrencyId::USD)
+            QVERIFY(!text.contains(u"a 5% tax is added"_s) || money == shop::CurrencyId::CAD);
     }
 
     void showHelpKeepsOneWindowAndCloseDiscardsIt()
