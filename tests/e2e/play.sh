@@ -5,12 +5,17 @@
 # With --compare-locale it plays a payment instead, once under the C locale
 # and once under the given language (a decimal-comma one such as
 # de_DE.UTF-8), and checks both show the same figures and say the same.
-# Usage: play.sh PATH/TO/zingaroo [--compare-locale LOCALE]     (exit 77: skipped)
+# With --money KEYS (GBP,CAD …) it plays a whole order with each of those
+# moneys chosen in the money file, and listens to each step.
+# Usage: play.sh PATH/TO/zingaroo [--compare-locale LOCALE | --money KEYS]   (exit 77: skipped)
 set -euo pipefail
 program=$(readlink -f "$1")
 compare_locale=""
+moneys=""
 if [[ "${2:-}" == --compare-locale ]]; then
   compare_locale=${3:?--compare-locale needs a locale name}
+elif [[ "${2:-}" == --money ]]; then
+  moneys=${3:?--money needs money keys such as GBP,CAD}
 fi
 source "$(dirname "$0")/../support/harness.sh"
 require_tools Xvfb xdotool xdpyinfo sox parec ${compare_locale:+import}
@@ -134,6 +139,30 @@ play_payment() { # play_payment LOCALE; C first
   snapshot "OK with \$1.42 paid"
   quit_game
 }
+
+# Burger, Burger, Fries, Total, the largest note, OK and Next Order with
+# another family's money: the counter takes it and the voice says each step.
+if [[ -n "$moneys" ]]; then
+  for key in ${moneys//,/ }; do
+    rm -f "$prefs"
+    echo "#Money $key" >"$XDG_CONFIG_HOME/zingaroo-money.txt"
+    start_game
+    echo "A whole order with the money $key:"
+    sleep 3 # the null sink settles
+    expect yes "Burger" 346 195
+    expect yes "Burger again" 346 195
+    expect yes "Fries" 346 261
+    expect yes "Total" 598 261
+    expect no "the largest note" 41 547
+    expect yes "OK (change)" 352 487
+    expect yes "Next Order" 598 328
+    quit_game
+    grep -qx "#Money $key" "$XDG_CONFIG_HOME/zingaroo-money.txt" || fail "the money file lost the choice $key"
+    [[ $(wc -l <"$prefs") -eq 11 ]] || fail "the preferences file does not hold eleven lines"
+  done
+  echo "PASS: whole orders played with $moneys"
+  exit 0
+fi
 
 if [[ -n "$compare_locale" ]]; then
   play_payment C
