@@ -13,7 +13,9 @@
 #include "help/help.h"
 #include "prices/prices.h"
 #include "shop/customer.h"
+#include "shop/currency.h"
 #include "shop/customerfile.h"
+#include "shop/moneyfile.h"
 #include "shop/prefs.h"
 #include "shop/rules.h"
 #include "shop/state.h"
@@ -135,9 +137,19 @@ class TestDesktops : public QObject
     {
         QWidget *shown = nullptr;
         QFile::remove(prefModule::customersFilePath());
+        QFile::remove(prefModule::moneyFilePath());
         if (window == u"counter") {
             QFile::remove(prefModule::prefsFilePath());
             prefModule::resetToProgramStart();
+            shown = app()->lateStartUp();
+        } else if (window.startsWith(u"counter ")) {
+            // The counter with another family's money: other faces on the
+            // money buttons, other texts under the amount due.
+            QFile::remove(prefModule::prefsFilePath());
+            prefModule::resetToProgramStart();
+            const shop::Currency *money = shop::currencyByKey(window.section(u' ', 1));
+            if (!money || !prefModule::saveMoney(money->id))
+                return nullptr;
             shown = app()->lateStartUp();
         } else if (window == u"ticket") {
             QFile::remove(prefModule::prefsFilePath());
@@ -169,7 +181,8 @@ class TestDesktops : public QObject
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<int>("pointSize");
-        for (const char *window : {"counter", "ticket", "prices", "about", "help", "selftest", "update"}) {
+        for (const char *window :
+             {"counter", "counter INR", "counter CAD", "ticket", "prices", "about", "help", "selftest", "update"}) {
             for (const QString &size : sizes)
                 QTest::addRow("%s %s", window, size.isEmpty() ? "desktop" : qPrintable(size + QStringLiteral("pt")))
                     << QString::fromLatin1(window) << size.toInt();
@@ -216,6 +229,8 @@ private Q_SLOTS:
         delete Prices::existing();
         delete GUI::instance();
         QFile::remove(prefModule::customersFilePath());
+        QFile::remove(prefModule::moneyFilePath());
+        shop::setCurrentCurrency(shop::CurrencyId::USD);
     }
 
     // Every text stands out from what is behind it however dark the desktop,
