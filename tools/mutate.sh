@@ -51,10 +51,12 @@ sound_tests="tst_realsound voice_faults_pulseaudio_frozen voice_faults_pipewire_
 tests_for() {
     case "$1" in
     shop/customer*) echo "tst_customer tst_customerfile tst_customers" ;;
+    shop/currency.cpp | shop/moneyfile.cpp) echo "tst_currency tst_moneyfile tst_money tst_customer" ;;
     shop/*) echo "tst_rules tst_order tst_prefs tst_counter tst_prices" ;;
     counter/gui.cpp) echo "tst_counter tst_access tst_prices tst_customers" ;;
     counter/customer.cpp | counter/ticket.cpp) echo "tst_customers tst_desktops tst_screens" ;;
     counter/layout.cpp) echo "tst_counter tst_access tst_customers tst_screens tst_look" ;;
+    counter/pieces.cpp) echo "tst_money tst_look tst_customers" ;;
     counter/screenfit.cpp) echo "tst_screens tst_counter" ;;
     counter/tables.cpp) echo "tst_counter tst_access tst_keylayouts tst_look" ;;
     counter/*) echo "tst_counter tst_access tst_prices tst_startup tst_look tst_desktops tst_screens" ;;
