@@ -373,6 +373,10 @@ private Q_SLOTS:
         QTest::newRow("fr A in Q's place") << int(Qt::Key_A) << 24 << false << 0;
         QTest::newRow("cz Z with caron in Y's place") << 0x17D << 29 << false << 0;
         QTest::newRow("ru beside P, no letter there") << 0x425 << 34 << false << 0;
+        QTest::newRow("ru beside L, no letter there") << 0x416 << 47 << false << 0;
+        QTest::newRow("ru beside M, no letter there") << 0x411 << 59 << false << 0;
+        QTest::newRow("ru Z's place") << 0x42F << 52 << false << int(Qt::Key_Z);
+        QTest::newRow("ru A's place") << 0x424 << 38 << false << int(Qt::Key_A);
         QTest::newRow("ru number row") << int(Qt::Key_1) << 10 << true << 0;
     }
     void lettersGoByPlace()

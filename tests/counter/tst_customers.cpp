@@ -564,8 +564,17 @@ private Q_SLOTS:
             QCOMPARE(rec.heard.first(), u"SndIdLike"_s);
             QCOMPARE(rec.heard.count(u"SndAnd"_s), lines(order) > 1 ? 1 : 0);
 
+            // A held A says the order once, not once a repeat.
+            rec.heard.clear();
+            for (bool repeat : {false, true, true, true})
+                QTest::simulateEvent(gui->windowHandle(), true, Qt::Key_A, Qt::NoModifier, u"a"_s, repeat);
+            QTest::simulateEvent(gui->windowHandle(), false, Qt::Key_A, Qt::NoModifier, u"a"_s, false);
+            QCOMPARE(rec.heard.count(u"SndIdLike"_s), 1);
+            QCOMPARE(ticketText("CustomerCash"), u"Will pay with:"_s);
+
             // Paid afresh: the customer's own cash, nothing counted yet.
             QVERIFY(ringUp(order));
+            QCOMPARE(ticketText("CustomerCash"), u"Paid with:"_s);
             QCOMPARE(text("AmtPaid"), shop::moneyText(order.cash / 100.0));
             QCOMPARE(prefModule::Money, order.cash);
             QCOMPARE(text("Change"), u"$0.00"_s);

@@ -14,6 +14,7 @@
 #include "shop/rules.h"
 #include "shop/state.h"
 #include "support/testmain.h"
+#include "ui/menus.h"
 #include "voice/player.h"
 
 #include <QFile>
@@ -269,6 +270,17 @@ private Q_SLOTS:
                                                       .arg(frame.height())));
         QVERIFY(!frame.intersects(gui->frameGeometry()));
         QVERIFY(area.contains(gui->frameGeometry()));
+
+        // Customers switched off: the ticket goes, and a counter drawn
+        // smaller to make room for it is drawn at its own size again.
+        const QSize withTicket = gui->size();
+        menus::findItem(gui->menuBar(), QStringLiteral("FileCustomers"))->trigger();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!ticket->isVisible());
+        if (QByteArray(QTest::currentDataTag()).startsWith("800x600"))
+            QTRY_VERIFY(gui->width() > withTicket.width());
+        else
+            QCOMPARE(gui->size(), withTicket);
     }
 };
 
