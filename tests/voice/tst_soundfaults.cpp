@@ -393,16 +393,20 @@ private slots:
     void soundInterrupted_data()
     {
         QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("awayAtMs"); // into the sentence (3.5 s; "please" from 2.96 s)
         QTest::addColumn<int>("awayMs");
         for (const char *how : {"sink suspended", "server stopped", "graph stopped"}) {
-            QTest::addRow("%s briefly", how) << QString::fromLatin1(how) << 2500;
-            QTest::addRow("%s past the bound", how) << QString::fromLatin1(how) << voice::soundAwayLimitMs + 4000;
+            const QString h = QString::fromLatin1(how);
+            QTest::addRow("%s briefly", how) << h << 1000 << 2500;
+            QTest::addRow("%s in the last word", how) << h << 3100 << 2500;
+            QTest::addRow("%s past the bound", how) << h << 1000 << voice::soundAwayLimitMs + 4000;
         }
     }
     void soundInterrupted()
     {
         requirePulseServer();
         QFETCH(QString, how);
+        QFETCH(int, awayAtMs);
         QFETCH(int, awayMs);
         const bool finished = awayMs < voice::soundAwayLimitMs;
         pid_t graph = 0;
@@ -439,17 +443,16 @@ private slots:
 
         voice::playAndWait(voice::Clip::SndOK); // the output is open and working
         QTest::qWait(300);
-        // What comes out from the moment the sound went away. (Started only
-        // then: on PipeWire a monitor recording made before a sink's
-        // suspension stays silent after it.)
         QElapsedTimer clock;
-        clock.start();
         speechcapture::Recorder recorder(sink);
+        QVERIFY(recorder.start(&clock));
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.samples() > 0, 10000);
+        qint64 awayFrom = 0; // what was recorded until the sound went away
         bool back = false;
-        const qint64 awayAtMs = 1000;
+        clock.start();
         QTimer::singleShot(awayAtMs, [&] {
+            awayFrom = recorder.samples();
             setAway(true);
-            QVERIFY(recorder.start(&clock));
             QTimer::singleShot(awayMs, [&] {
                 setAway(false);
                 back = true;
@@ -459,14 +462,15 @@ private slots:
         voice::SpeakPrice(1234);
         const double returnedMs = double(clock.nsecsElapsed()) / 1e6;
         const int ticks = ticker.ticks;
-        const qint64 later = timed([] { voice::playAndWait(voice::Clip::SndOrder); });
+        // What is said after a sentence that was dropped is over at once.
+        const qint64 later = finished ? -1 : timed([] { voice::playAndWait(voice::Clip::SndOrder); });
         QTRY_VERIFY_WITH_TIMEOUT(back, awayMs + 10000);
         // Until what came out after the sound returned has ended.
         QTest::qWait(1500);
         if (finished)
             QTRY_VERIFY_WITH_TIMEOUT(speechcapture::soundThenQuiet(recorder.pcm()), 10000);
         recorder.stop();
-        const QVector<qint16> rec = recorder.pcm();
+        const QVector<qint16> rec = recorder.pcm().mid(awayFrom);
         QString found;
         QVector<speechcapture::Found> rest;
         for (voice::Clip c :
@@ -474,19 +478,25 @@ private slots:
             rest.append(speechcapture::findClipAfter(rec, voice::sound(c)->pcm, 0));
             found += QStringLiteral(" %1 %2").arg(voice::clipName(c)).arg(rest.last().match, 0, 'f', 2);
         }
-        qInfo("away %d ms from %lld ms in: the sentence returned after %.0f ms, %d ticks; a clip after it took "
-              "%lld ms; recorded from the interruption:%s",
-              awayMs, static_cast<long long>(awayAtMs), returnedMs, ticks, static_cast<long long>(later),
-              qPrintable(found));
+        // The end of what came out: the last sound louder than -40 dBFS.
+        const double threshold = 32768.0 * 0.01;
+        qint64 last = rec.size() - 1;
+        while (last >= 0 && std::abs(int(rec[last])) <= threshold)
+            --last;
+        const double soundEndMs = last >= 0 ? recorder.timeOfSample(awayFrom + last) : -1;
+        qInfo("away %d ms from %d ms in: the sentence returned after %.0f ms, its sound ended at %.0f ms, %d ticks; "
+              "a clip after it took %lld ms; recorded from the interruption:%s",
+              awayMs, awayAtMs, returnedMs, soundEndMs, ticks, static_cast<long long>(later), qPrintable(found));
         QVERIFY2(ticks > int(returnedMs / 20) / 2, "the event loop stood still during the wait");
         if (finished) {
             // The rest of the sentence came out, and the call returned only
             // once it had (the recording's clock is a few ms late, if at all).
-            QVERIFY2(rest[2].match > 0.85 && rest[3].match > 0.85, qPrintable(found));
-            const double endMs =
-                recorder.timeOfSample(rest[3].startSample + voice::sound(voice::Clip::SndPlease)->pcm.size() / 2 - 1);
-            QVERIFY2(returnedMs >= endMs - 50,
-                     qPrintable(QStringLiteral("returned %1 ms before the end of the sound").arg(endMs - returnedMs)));
+            if (awayAtMs < 2000)
+                QVERIFY2(rest[2].match > 0.85 && rest[3].match > 0.85, qPrintable(found));
+            QVERIFY2(soundEndMs > awayAtMs, "nothing came out after the sound returned");
+            QVERIFY2(
+                returnedMs >= soundEndMs - 50,
+                qPrintable(QStringLiteral("returned %1 ms before the end of the sound").arg(soundEndMs - returnedMs)));
             QCOMPARE(heardOn({sink}, [] { voice::playAndWait(voice::Clip::SndFries); }), QStringList{sink});
         } else {
             // Given up at the bound (a generous margin for a loaded machine),
