@@ -47,7 +47,7 @@ mkdir -p "$src" "$build"
 # itself, so every test gets a second try: a mutant it notices fails both.)
 # The PipeWire runs of the same checks are left to the test command: they
 # double a mutant's time and test the same code.
-sound_tests="tst_realsound voice_faults_pulseaudio_frozen voice_faults_pipewire_bare voice_faults_pulseaudio_changes"
+sound_tests="tst_realsound voice_faults_pulseaudio_frozen voice_faults_pipewire_bare voice_faults_pulseaudio_changes voice_faults_pulseaudio_interrupted"
 tests_for() {
     case "$1" in
     shop/customer*) echo "tst_customer tst_customerfile tst_customers" ;;

@@ -31,6 +31,10 @@ constexpr int giveUpMarginMs = 900;
 // A wait's timer this much past its time was not run because the game
 // itself stood still.
 constexpr qint64 lateMs = 500;
+// The audio thread gives an output whose sound stopped up at
+// soundAwayLimitMs; a wait for it goes on this much longer, so that it ends
+// by that rather than by its own bound.
+constexpr qint64 awaySlackMs = 300;
 // How long the quitting program waits for the audio thread to let go of the
 // output.
 constexpr int exitWaitMs = 400;
@@ -189,11 +193,19 @@ public:
         m_idle.setSingleShot(true);
         m_idle.setInterval(idleReleaseMs);
         connect(&m_idle, &QTimer::timeout, this, [this] {
-            if (m_out.isOpen() && !m_out.hasQueued() && m_pending.empty())
+            if (m_out.isOpen() && !m_out.hasQueued() && m_pending.empty()) {
                 dropOutput();
+                // A probe let go before the server asked for anything learnt
+                // nothing: the next clip probes again, rather than never.
+                if (!m_pulled)
+                    emit outputState(false, m_openGeneration);
+            }
         });
         connect(&m_out, &PulseOutput::taken, this, &AudioWorker::clipTaken);
-        connect(&m_out, &PulseOutput::pulling, this, [this] { emit outputState(true, m_openGeneration); });
+        connect(&m_out, &PulseOutput::pulling, this, [this] {
+            m_pulled = true;
+            emit outputState(true, m_openGeneration);
+        });
         connect(&m_out, &PulseOutput::failed, this, [this] { lost(false); });
     }
 
@@ -235,6 +247,9 @@ public:
     bool serverAnswering() const { return m_out.msSinceAnswer() < answerMs; }
     // Whether the server has answered at all on the current stream.
     bool serverEverAnswered() const { return m_out.msSinceAnswer() != std::numeric_limits<qint64>::max(); }
+    // How long the current stream has gone without the server taking
+    // samples: the sound has stopped that long. Asked from the waiting side.
+    qint64 msSinceSound() const { return m_out.msSinceRequest(); }
 
     void shutdown()
     {
@@ -258,8 +273,6 @@ private:
     // cost none, so the stream is let go after a second with nothing to say
     // and opened afresh for the next clip.
     static constexpr int idleReleaseMs = 1000;
-    // An output whose server has not asked for samples this long is stuck.
-    static constexpr int stallMs = 2000;
     // How often a stream with clips queued is looked at when no clip is due.
     static constexpr int stallCheckMs = 250;
     // A server silent this long on a live stream is not answering.
@@ -271,6 +284,7 @@ private:
             return true;
         m_pending.clear();
         m_openGeneration = generation;
+        m_pulled = false;
         return m_out.open();
     }
 
@@ -295,10 +309,11 @@ private:
             // server's requests and answers of that time are only now on
             // their way, and its silence says nothing yet.
             m_out.forgiveSilence();
-        } else if ((!m_pending.empty() || m_out.hasQueued()) && m_out.msSinceRequest() > stallMs
-                   && !serverAnswering()) {
-            // The server took the connection and then stopped playing and
-            // answering (a server that froze): not worth waiting on any longer.
+        } else if ((!m_pending.empty() || m_out.hasQueued()) && m_out.msSinceRequest() > soundAwayLimitMs) {
+            // The sound stopped with something still to say (a sink
+            // suspended, a server stopped) and has not come back within the
+            // limit. Letting the stream go drops what it holds, so the rest
+            // of the sentence never comes out later, out of context.
             lost(true);
             return;
         }
@@ -342,6 +357,7 @@ private:
     quint64 m_lastQueued = 0;
     quint64 m_lastSettled = 0; // every clip up to it was heard or reported failed
     quint64 m_openGeneration = 0;
+    bool m_pulled = false; // the server asked the current output for samples
     PulseOutput m_out{Sound::sampleRate, this};
     std::deque<std::pair<quint64, qint64>> m_pending; // taken, not yet heard: id, end (µs)
     // Children, so that they move to the audio thread with the worker.
@@ -515,11 +531,14 @@ private:
         return true;
     }
 
-    // Waits until done() or until ms have passed. An output that has not
-    // even taken clip id by then, on a server that stopped answering, is
-    // stuck and given up; otherwise the time only ends the wait. A server
-    // that never answered on this output is given up at the clip's own
-    // length: that press then takes no longer than a heard one.
+    // Waits until done() or until ms have passed. A server that never
+    // answered on this output is given up at the clip's own length: that
+    // press then takes no longer than a heard one. Where the sound stopped
+    // on an output that played, the wait goes on until it has been stopped
+    // for soundAwayLimitMs (the audio thread gives the output up then), and
+    // at most that much longer in all. An output that has not even taken
+    // clip id by the end, and whose sound stopped, is given up; otherwise
+    // the time only ends the wait.
     void waitFor(const std::function<bool()> &done, qint64 ms, quint64 id)
     {
         if (done())
@@ -559,14 +578,27 @@ private:
                 deadline.start(giveUpMarginMs);
                 return;
             }
+            if (!done() && !m_down && m_worker && m_worker->serverEverAnswered()) {
+                // Waited for until the audio thread has given the output up
+                // (a little after the limit), or the sound came back.
+                const qint64 leftMs = std::min(soundAwayLimitMs + awaySlackMs - m_worker->msSinceSound(),
+                                               ms + soundAwayLimitMs + awaySlackMs - clock.elapsed());
+                if (leftMs > 0) {
+                    dueMs = clock.elapsed() + leftMs;
+                    deadline.start(int(leftMs));
+                    return;
+                }
+            }
             timedOut = true;
             loop.quit();
         });
         deadline.start(int(lengthMs));
         speechWaits().run(loop);
-        // A server that still answers is only slow (the clip comes out late,
-        // and later clips queue behind it); one that went silent is stuck.
-        if (timedOut && !done() && !m_down && m_takenUpTo < id && !(m_worker && m_worker->serverAnswering()))
+        // A server that still answers and plays is only slow (the clip comes
+        // out late, and later clips queue behind it); one that went silent,
+        // or stopped playing, is stuck.
+        if (timedOut && !done() && !m_down && m_takenUpTo < id
+            && !(m_worker && m_worker->serverAnswering() && m_worker->msSinceSound() < soundAwayLimitMs))
             goDown();
     }
 

@@ -21,8 +21,9 @@ public:
     virtual ~SoundPlayer() = default;
     // Plays the clip to its end before returning: it returns once the clip
     // has been heard. Never hangs, never throws: a clip that cannot be played
-    // is skipped, and an output that stops answering is given up after the
-    // clip's length and at most a second more.
+    // is skipped; an output whose server never answered is given up after
+    // the clip's length; one whose sound stops (a sink suspended, a server
+    // stopped) is waited for up to soundAwayLimitMs, and given up then.
     virtual void playAndWait(Clip clip) = 0;
 
     // Sentences (see Sentence below). A player that has nothing to chain
@@ -33,6 +34,15 @@ public:
     // The program is ending: whatever is being said or queued stops now.
     virtual void stop() {}
 };
+
+// How long the voice waits for the sound to come back when it stops in the
+// middle of what is being said (a sink suspended around a device change, a
+// server stopped for a moment). Back within it, the sentence goes on where it
+// stopped and the press that spoke returns once it has been heard; away any
+// longer, the rest is dropped (none of it comes out later, out of context)
+// and the game goes on silently until the sound works again. A press waits
+// this long at most: long for a child, short of giving up on the game.
+constexpr int soundAwayLimitMs = 5000;
 
 // The installed player; the real one by default.
 SoundPlayer &player();

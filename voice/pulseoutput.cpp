@@ -32,6 +32,9 @@ constexpr int requestMs = 20;
 constexpr int silenceAheadMs = 50;
 // The server starts playing once this much is there.
 constexpr int startMs = 20;
+// A playing server asks for more every requestMs; the sound is counted as
+// going on this long past its last request, and no further.
+constexpr int readOnMs = 3 * requestMs;
 
 std::atomic<quint64> underflowCount{0};
 std::atomic<quint64> silenceBetweenClipsCount{0};
@@ -181,7 +184,16 @@ void PulseOutput::writeLocked(size_t bytes)
             pa_usec_t played = 0;
             if (pa_stream_get_time(m_stream, &played) < 0)
                 played = 0; // not playing yet
-            const qint64 ahead = m_handed - qint64(played) * m_sampleRate / 1000000 * 2;
+            qint64 ahead = m_handed - qint64(played) * m_sampleRate / 1000000 * 2;
+            // What the server holds by its own count (the buffer it keeps,
+            // less what it asks for) bounds that too. The position is an
+            // estimate that can lag the sound for good after the server ran
+            // dry (PipeWire, after a pause); by it alone, the silence would
+            // then never be due, and a stream fed nothing stands still.
+            const pa_buffer_attr *attr = pa_stream_get_buffer_attr(m_stream);
+            const size_t writable = pa_stream_writable_size(m_stream);
+            if (attr && writable != size_t(-1))
+                ahead = std::min(ahead, qint64(attr->tlength) - qint64(writable));
             const qint64 room = bytesFor(silenceAheadMs) - ahead;
             if (room < 2)
                 return;
@@ -228,6 +240,20 @@ qint64 PulseOutput::playedUSecs() const
     }
     if (!known)
         return -1;
+    // The library's estimate runs on between the server's reports, also
+    // while the server plays nothing (stopped, or its sink suspended), and it
+    // never goes back: after a pause it stays ahead of the sound by about as
+    // long as the pause lasted, and clips would count as heard before they
+    // are. The server's own requests say how far it can have read at most:
+    // all it was handed, and what it asks for, less the buffer it keeps
+    // filled; a little further only while it keeps asking.
+    const pa_buffer_attr *attr = pa_stream_get_buffer_attr(m_stream);
+    const size_t writable = pa_stream_writable_size(m_stream);
+    if (attr && writable != size_t(-1)) {
+        const qint64 sinceRequestMs = std::min<qint64>(msSinceRequest(), readOnMs);
+        const qint64 readBytes = m_handed + qint64(writable) - qint64(attr->tlength) + bytesFor(int(sinceRequestMs));
+        usec = std::min<pa_usec_t>(usec, pa_usec_t(std::max<qint64>(0, readBytes / 2 * 1000000 / m_sampleRate)));
+    }
     return qint64(usec);
 }
 

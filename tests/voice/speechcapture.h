@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -216,6 +217,32 @@ inline QVector<Found> findClips(const QVector<qint16> &recording, const QVector<
         expected = best.startSample + clip.size() / 2;
     }
     return found;
+}
+
+// The clip where it is best found in recording[from ..), wherever that is (the
+// clips before it may be missing or cut): places whose loudness curve fits are
+// tried to the sample with the waveform.
+inline Found findClipAfter(const QVector<qint16> &recording, const QByteArray &clip, qint64 from)
+{
+    const QVector<double> rec = envelope(recording.constData(), recording.size());
+    const QVector<double> env = envelope(clip);
+    const auto *samples = reinterpret_cast<const qint16 *>(clip.constData());
+    const qint64 n = clip.size() / 2;
+    Found best;
+    for (qint64 s = std::max<qint64>(0, from / window); s + env.size() <= rec.size(); ++s) {
+        const double shape = correlation(env, rec, s);
+        if (shape < 0.8)
+            continue;
+        for (qint64 at = (s - 1) * window; at <= (s + 1) * window; ++at) {
+            const double c = waveMatch(samples, n, recording, at);
+            if (c > best.match) {
+                best.match = c;
+                best.shape = shape;
+                best.startSample = at;
+            }
+        }
+    }
+    return best;
 }
 
 // Whether the recording holds some sound followed by at least quietMs of quiet:

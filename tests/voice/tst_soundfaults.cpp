@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <csignal>
@@ -25,8 +26,6 @@
 
 namespace {
 
-// Checked against every wait: the clip's own length and at most a second.
-constexpr qint64 boundMs = 1000;
 // A server that never answered costs a press no more than a heard clip: its
 // length, and this for a loaded machine (giving up only after the margin a
 // slow server gets took 900 ms more).
@@ -271,33 +270,6 @@ private slots:
         QVERIFY2(heardAgainWithin(40000), "no sound after the server went on again");
     }
 
-    // The server stops in the middle of "twelve dollars thirty four cents
-    // please": the call ends within a clip's length and a second of the stop.
-    void frozenMidSentence()
-    {
-        requireKind("pulseaudio");
-        voice::playAndWait(voice::Clip::SndOK); // the output is open and working
-        const qint64 freezeAtMs = 1200;
-        QTimer::singleShot(freezeAtMs, [] { signalServer(SIGSTOP); });
-        Ticker ticker;
-        const qint64 ms = timed([] { voice::SpeakPrice(1234); });
-        qint64 longest = 0;
-        for (voice::Clip c : {voice::Clip::SndTwelve, voice::Clip::SndDollars, voice::Clip::SndThirty,
-                              voice::Clip::SndFour, voice::Clip::SndCents, voice::Clip::SndPlease})
-            longest = std::max(longest, clipMs(c));
-        QVERIFY2(ms < freezeAtMs + longest + boundMs, qPrintable(QString::number(ms)));
-        QVERIFY2(ticker.ticks > (ms / 20) / 2, "the event loop stood still during the wait");
-        const qint64 later = timed([] { voice::playAndWait(voice::Clip::SndOrder); });
-        qInfo("frozen %lld ms in: the sentence returned after %lld ms (longest clip %lld ms), %d ticks; a clip "
-              "after it took %lld ms",
-              static_cast<long long>(freezeAtMs), static_cast<long long>(ms), static_cast<long long>(longest),
-              ticker.ticks, static_cast<long long>(later));
-        QVERIFY2(later < 100, qPrintable(QString::number(later)));
-
-        signalServer(SIGCONT);
-        QVERIFY2(heardAgainWithin(40000), "no sound after the server went on again");
-    }
-
     // The game itself stands still for a few seconds (a laptop put to
     // sleep, a debugger, a machine swapping): the server is fine, so the
     // first press after it is heard, not taken for a server that stopped
@@ -408,6 +380,134 @@ private slots:
         QVERIFY2(restartServer(), "the server did not start again");
         const QStringList heard = heardOn({sink}, [] { voice::playAndWait(voice::Clip::SndOK); });
         QCOMPARE(heard, QStringList{sink});
+    }
+
+    // The sound stops in the middle of "twelve dollars thirty four cents
+    // please" and comes back: the sink suspended and resumed (as a desktop
+    // does around a device change), the server stopped and continued, or on
+    // PipeWire the graph that plays the sinks. Back within the bound, the
+    // sentence goes on where it stopped, ends whole, and the call returns
+    // once it has been heard; away longer, the call ends at the bound and
+    // the rest of the sentence never comes out. Either way the event loop
+    // goes on and the game speaks again once the sound works.
+    void soundInterrupted_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("awayAtMs"); // into the sentence (3.5 s; "please" from 2.96 s)
+        QTest::addColumn<int>("awayMs");
+        for (const char *how : {"sink suspended", "server stopped", "graph stopped"}) {
+            const QString h = QString::fromLatin1(how);
+            QTest::addRow("%s briefly", how) << h << 1000 << 2500;
+            QTest::addRow("%s in the last word", how) << h << 3100 << 2500;
+            QTest::addRow("%s past the bound", how) << h << 1000 << voice::soundAwayLimitMs + 4000;
+        }
+    }
+    void soundInterrupted()
+    {
+        requirePulseServer();
+        QFETCH(QString, how);
+        QFETCH(int, awayAtMs);
+        QFETCH(int, awayMs);
+        const bool finished = awayMs < voice::soundAwayLimitMs;
+        pid_t graph = 0;
+        if (how == QLatin1String("graph stopped")) {
+            // PipeWire's own daemon, the first of the wrapper's processes;
+            // PulseAudio is a single process (that row is "server stopped").
+            if (serverKind() != QLatin1String("pipewire"))
+                QSKIP("the graph runs apart from the pulse server on PipeWire only");
+            graph = pid_t(serverState().value(1).section(QLatin1Char(' '), 0, 0).toInt());
+            QVERIFY(graph > 0);
+        }
+        const auto setAway = [&](bool away) {
+            if (how == QLatin1String("sink suspended"))
+                QVERIFY(
+                    pactl({QStringLiteral("suspend-sink"), sink, away ? QStringLiteral("1") : QStringLiteral("0")}));
+            else if (graph > 0)
+                ::kill(graph, away ? SIGSTOP : SIGCONT);
+            else
+                signalServer(away ? SIGSTOP : SIGCONT);
+        };
+        const auto resume = qScopeGuard([&] { setAway(false); });
+        if (how == QLatin1String("sink suspended")) {
+            setAway(true);
+            QString sinks;
+            QVERIFY(pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")}, &sinks));
+            setAway(false);
+            if (!sinks.contains(QStringLiteral("SUSPENDED")))
+                QSKIP("this server keeps playing a null sink it was told to suspend");
+        }
+        qint64 longest = 0;
+        for (voice::Clip c : {voice::Clip::SndTwelve, voice::Clip::SndDollars, voice::Clip::SndThirty,
+                              voice::Clip::SndFour, voice::Clip::SndCents, voice::Clip::SndPlease})
+            longest = std::max(longest, clipMs(c));
+
+        voice::playAndWait(voice::Clip::SndOK); // the output is open and working
+        QTest::qWait(300);
+        QElapsedTimer clock;
+        speechcapture::Recorder recorder(sink);
+        QVERIFY(recorder.start(&clock));
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.samples() > 0, 10000);
+        qint64 awayFrom = 0; // what was recorded until the sound went away
+        bool back = false;
+        clock.start();
+        QTimer::singleShot(awayAtMs, [&] {
+            awayFrom = recorder.samples();
+            setAway(true);
+            QTimer::singleShot(awayMs, [&] {
+                setAway(false);
+                back = true;
+            });
+        });
+        Ticker ticker;
+        voice::SpeakPrice(1234);
+        const double returnedMs = double(clock.nsecsElapsed()) / 1e6;
+        const int ticks = ticker.ticks;
+        // What is said after a sentence that was dropped is over at once.
+        const qint64 later = finished ? -1 : timed([] { voice::playAndWait(voice::Clip::SndOrder); });
+        QTRY_VERIFY_WITH_TIMEOUT(back, awayMs + 10000);
+        // Until what came out after the sound returned has ended.
+        QTest::qWait(1500);
+        if (finished)
+            QTRY_VERIFY_WITH_TIMEOUT(speechcapture::soundThenQuiet(recorder.pcm()), 10000);
+        recorder.stop();
+        const QVector<qint16> rec = recorder.pcm().mid(awayFrom);
+        QString found;
+        QVector<speechcapture::Found> rest;
+        for (voice::Clip c :
+             {voice::Clip::SndThirty, voice::Clip::SndFour, voice::Clip::SndCents, voice::Clip::SndPlease}) {
+            rest.append(speechcapture::findClipAfter(rec, voice::sound(c)->pcm, 0));
+            found += QStringLiteral(" %1 %2").arg(voice::clipName(c)).arg(rest.last().match, 0, 'f', 2);
+        }
+        // The end of what came out: the last sound louder than -40 dBFS.
+        const double threshold = 32768.0 * 0.01;
+        qint64 last = rec.size() - 1;
+        while (last >= 0 && std::abs(int(rec[last])) <= threshold)
+            --last;
+        const double soundEndMs = last >= 0 ? recorder.timeOfSample(awayFrom + last) : -1;
+        qInfo("away %d ms from %d ms in: the sentence returned after %.0f ms, its sound ended at %.0f ms, %d ticks; "
+              "a clip after it took %lld ms; recorded from the interruption:%s",
+              awayMs, awayAtMs, returnedMs, soundEndMs, ticks, static_cast<long long>(later), qPrintable(found));
+        QVERIFY2(ticks > int(returnedMs / 20) / 2, "the event loop stood still during the wait");
+        if (finished) {
+            // The rest of the sentence came out, and the call returned only
+            // once it had (the recording's clock is a few ms late, if at all).
+            if (awayAtMs < 2000)
+                QVERIFY2(rest[2].match > 0.85 && rest[3].match > 0.85, qPrintable(found));
+            QVERIFY2(soundEndMs > awayAtMs, "nothing came out after the sound returned");
+            QVERIFY2(
+                returnedMs >= soundEndMs - 50,
+                qPrintable(QStringLiteral("returned %1 ms before the end of the sound").arg(soundEndMs - returnedMs)));
+            QCOMPARE(heardOn({sink}, [] { voice::playAndWait(voice::Clip::SndFries); }), QStringList{sink});
+        } else {
+            // Given up at the bound (a generous margin for a loaded machine),
+            // and nothing of the sentence's rest comes out later; what is
+            // said meanwhile is over at once.
+            QVERIFY2(returnedMs < awayAtMs + longest + voice::soundAwayLimitMs + 2000,
+                     qPrintable(QString::number(returnedMs)));
+            QVERIFY2(rest[2].match < 0.85 && rest[3].match < 0.85, qPrintable(found));
+            QVERIFY2(later < 300, qPrintable(QString::number(later)));
+            QVERIFY2(heardAgainWithin(20000), "no sound after the sound system came back");
+        }
     }
 
     // The user picks another default output: the next utterance is heard
