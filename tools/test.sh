@@ -38,20 +38,47 @@ pids+=("${sound_server_pids[@]}")
 
 status=0
 (cd build && in_test_home ctest --output-on-failure -j"$(nproc)" -LE sound "$@") || status=1
+
+# The sound tests below mostly wait on real time (servers stopped for seconds,
+# sentences played out), leaving the cores idle: meanwhile the sanitizer build
+# and the fuzz targets' short runs use them, at the lowest priority so that
+# the sound tests get the processor whenever they want it. Each runs in a
+# process group of its own, which the exit trap stops if the run ends early.
+background=()
+stop_background() {
+  local pid
+  for pid in "${background[@]}"; do kill -- -"$pid" 2>/dev/null || true; done
+  for pid in "${background[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
+trap 'stop_background; cleanup' EXIT
+# The same suite again later, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer: any report fails the run.
+setsid nice -n 19 bash -c 'cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DZINGAROO_SANITIZE=ON -DZINGAROO_WERROR=ON >/dev/null && cmake --build build-asan -j"$(nproc)"' \
+  >"$runtime_dir/asan-build.log" 2>&1 &
+asan_build=$!
+background+=("$asan_build")
+# The fuzz targets (clang, libFuzzer) each run briefly from the kept corpus.
+setsid nice -n 19 tools/fuzz.sh --smoke --build build-fuzz >"$runtime_dir/fuzz.log" 2>&1 &
+fuzz=$!
+background+=("$fuzz")
+
 # The tests that take a private sound server away and start it again get one
 # more try: now and then the restarted server is not up within the test's
 # bound on a busy machine (a fault of the program fails both tries).
 (cd build && in_test_home ctest --output-on-failure -L sound --repeat until-pass:2 "$@") || status=1
 
-# The fuzz targets (clang, libFuzzer) each run briefly from the kept corpus.
 echo "== fuzz smoke runs"
-tools/fuzz.sh --smoke --build build-fuzz || status=1
+wait "$fuzz" || status=1
+cat "$runtime_dir/fuzz.log"
+echo "== the sanitizer build"
+if ! wait "$asan_build"; then
+  cat "$runtime_dir/asan-build.log"
+  echo "FAIL: the sanitizer build" >&2
+  exit 1
+fi
+background=()
 
-# The same suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer:
-# any report fails the run. Checks of the package itself and the PipeWire
-# recording (label nosan) run once.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DZINGAROO_SANITIZE=ON -DZINGAROO_WERROR=ON >/dev/null
-cmake --build build-asan -j"$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
 export LSAN_OPTIONS="suppressions=$PWD/tools/sanitizer.supp:print_suppressions=0"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
