@@ -4,7 +4,6 @@
 #include "shop/rules.h"
 
 #include <QDir>
-#include <QStringList>
 
 namespace prefModule {
 
@@ -27,21 +26,10 @@ QString customersFilePath()
 CustomerSettings loadCustomers()
 {
     CustomerSettings settings;
-    QByteArray bytes;
-    if (!readSmallFile(customersFilePath(), bytes))
-        return settings;
     // "#Name text" lines, as in the preferences file, in any order.
-    const QStringList lines = QString::fromUtf8(bytes).split(u'\n');
-    for (QString line : lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (!line.startsWith(u'#'))
-            continue;
-        const qsizetype blank = line.indexOf(u' ');
-        if (blank < 0)
-            continue;
-        const QString name = line.mid(1, blank - 1);
-        const QString text = line.mid(blank + 1).trimmed();
+    for (const Directive &d : readDirectives(customersFilePath())) {
+        const QString &name = d.name;
+        const QString &text = d.text;
         if (shop::sameText(name, QStringLiteral("Customers")))
             settings.on = shop::sameText(text, QStringLiteral("On"));
         else if (shop::sameText(name, QStringLiteral("CustomerLevel")))

@@ -4,7 +4,6 @@
 #include "shop/rules.h"
 
 #include <QDir>
-#include <QStringList>
 
 namespace prefModule {
 
@@ -19,21 +18,11 @@ QString moneyFilePath()
 shop::CurrencyId loadMoney()
 {
     shop::CurrencyId money = shop::usDollars().id;
-    QByteArray bytes;
-    if (!readSmallFile(moneyFilePath(), bytes))
-        return money;
-    // "#Name text" lines, as in the other files of the folder; the last
-    // "#Money" line counts, as a hand-edited file would be read by eye.
-    const QStringList lines = QString::fromUtf8(bytes).split(u'\n');
-    for (QString line : lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (!line.startsWith(u'#'))
+    // The last "#Money" line counts, as a hand-edited file would be read by eye.
+    for (const Directive &d : readDirectives(moneyFilePath())) {
+        if (!shop::sameText(d.name, QStringLiteral("Money")))
             continue;
-        const qsizetype blank = line.indexOf(u' ');
-        if (blank < 0 || !shop::sameText(line.mid(1, blank - 1), QStringLiteral("Money")))
-            continue;
-        const shop::Currency *named = shop::currencyByKey(line.mid(blank + 1).trimmed());
+        const shop::Currency *named = shop::currencyByKey(d.text);
         money = named ? named->id : shop::usDollars().id;
     }
     return money;

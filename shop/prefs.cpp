@@ -64,6 +64,26 @@ bool readSmallFile(const QString &path, QByteArray &bytes)
     return true;
 }
 
+std::vector<Directive> readDirectives(const QString &path)
+{
+    std::vector<Directive> directives;
+    QByteArray bytes;
+    if (!readSmallFile(path, bytes))
+        return directives;
+    const QStringList lines = QString::fromUtf8(bytes).split(u'\n');
+    for (QString line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (!line.startsWith(u'#'))
+            continue;
+        const qsizetype blank = line.indexOf(u' ');
+        if (blank < 0)
+            continue;
+        directives.push_back({line.mid(1, blank - 1), line.mid(blank + 1).trimmed()});
+    }
+    return directives;
+}
+
 bool writeFileSafely(const QString &path, const QByteArray &bytes)
 {
     if (path.isEmpty())

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <vector>
+
 namespace prefModule {
 
 inline constexpr const char *prefsFileName = "zingaroo2a.txt";
@@ -24,6 +26,15 @@ void loadPrefs();
 // The whole of a small file (its first megabyte), if a regular file stands at
 // path; false otherwise. Shared with the other files kept in the folder.
 bool readSmallFile(const QString &path, QByteArray &bytes);
+
+// The "#Name text" lines of a small file of the folder, in the order they
+// stand (the name without its "#", the text trimmed); lines of any other form
+// are passed over. Empty when there is no such file.
+struct Directive {
+    QString name;
+    QString text;
+};
+std::vector<Directive> readDirectives(const QString &path);
 
 // Writes bytes as the whole file at path, making its folder if need be. The
 // new file replaces the old one only once it is complete, so a failed or
