@@ -81,12 +81,7 @@ public:
         // and OK pressed just before Ctrl+Q is a customer served): handled
         // now, with the voice silent, before the program saves and ends.
         m_flushing = true;
-        while (!m_held.empty()) {
-            Held next = std::move(m_held.front());
-            m_held.erase(m_held.begin());
-            if (next.receiver)
-                QCoreApplication::sendEvent(next.receiver, next.event.get());
-        }
+        while (sendOldestHeld()) {}
         m_flushing = false;
         scheduleRelease();
     }
@@ -150,13 +145,21 @@ private:
         m_releasing = true;
         // A held press may start a handler that speaks: what is pressed
         // meanwhile is held behind the presses still waiting here.
-        while (!m_held.empty() && m_loops.empty()) {
-            Held next = std::move(m_held.front());
-            m_held.erase(m_held.begin());
-            if (next.receiver)
-                QCoreApplication::sendEvent(next.receiver, next.event.get());
-        }
+        while (m_loops.empty() && sendOldestHeld()) {}
         m_releasing = false;
+    }
+
+    // Hands the oldest press held back on to where it was going; false when
+    // none is left.
+    bool sendOldestHeld()
+    {
+        if (m_held.empty())
+            return false;
+        Held next = std::move(m_held.front());
+        m_held.erase(m_held.begin());
+        if (next.receiver)
+            QCoreApplication::sendEvent(next.receiver, next.event.get());
+        return true;
     }
 
     struct Held {
