@@ -160,8 +160,9 @@ bool History::fail(Trouble trouble, const QString &detail) const
         problem_ = QStringLiteral("The progress history was not opened, so the children's progress is not being kept.");
         break;
     case Trouble::Folder:
-        problem_ = QStringLiteral("Zingaroo could not make the folder %1, so the children's progress is not being kept.")
-                       .arg(shown(detail));
+        problem_ =
+            QStringLiteral("Zingaroo could not make the folder %1, so the children's progress is not being kept.")
+                .arg(shown(detail));
         break;
     case Trouble::Damaged:
         problem_ = QStringLiteral("The progress history file %1 is damaged, so the children's progress is not being "
@@ -265,9 +266,9 @@ bool History::connect()
     // through a killed process without waiting on the disk at each one.
     // Deleted rows are overwritten, so a child's cleared history is gone
     // from the file too.
-    for (const QString &pragma : {QStringLiteral("PRAGMA journal_mode = WAL"),
-                                  QStringLiteral("PRAGMA synchronous = NORMAL"),
-                                  QStringLiteral("PRAGMA secure_delete = ON")}) {
+    for (const QString &pragma :
+         {QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA synchronous = NORMAL"),
+          QStringLiteral("PRAGMA secure_delete = ON")}) {
         if (!q.exec(pragma))
             return failFrom(q.lastError());
     }

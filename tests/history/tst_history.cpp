@@ -61,7 +61,17 @@ QByteArray bytesOf(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-enum class Setup { Missing, MissingFolder, EmptyFile, Newer, ForeignTable, Garbage, Truncated, FolderIsAFile };
+enum class Setup {
+    Missing,
+    MissingFolder,
+    EmptyFile,
+    Newer,
+    ForeignTable,
+    Garbage,
+    Truncated,
+    Scribbled,
+    FolderIsAFile
+};
 
 } // namespace
 
@@ -174,7 +184,7 @@ private slots:
             return t;
         };
         QCOMPARE(totals({}), (QList<qint32>{4, 3, 5, 1}));
-        QCOMPARE(totals(noon), (QList<qint32>{3, 5, 1}));                 // since is inclusive
+        QCOMPARE(totals(noon), (QList<qint32>{3, 5, 1}));                                  // since is inclusive
         QCOMPARE(totals(noon.toTimeZone(QTimeZone(-5 * 3600))), (QList<qint32>{3, 5, 1})); // the same moment
         QCOMPARE(totals(noon.addMSecs(1)), (QList<qint32>{1}));
         QCOMPARE(totals(noon.addDays(1)), QList<qint32>{});
@@ -216,6 +226,7 @@ private slots:
         QTest::newRow("someone else's database") << Setup::ForeignTable << false << Trouble::Other;
         QTest::newRow("not a database") << Setup::Garbage << false << Trouble::Damaged;
         QTest::newRow("a database cut short") << Setup::Truncated << false << Trouble::Damaged;
+        QTest::newRow("a database with a page written over") << Setup::Scribbled << false << Trouble::Damaged;
         QTest::newRow("the folder is a file") << Setup::FolderIsAFile << false << Trouble::Folder;
     }
     void openFinds()
@@ -235,8 +246,9 @@ private slots:
             QVERIFY(QFile(path).open(QIODevice::WriteOnly));
             break;
         case Setup::Newer:
-            runSql(path, {QStringLiteral("CREATE TABLE customers (x)"), QStringLiteral("INSERT INTO customers VALUES (1)"),
-                          QStringLiteral("PRAGMA user_version = %1").arg(history::schemaVersion + 1)});
+            runSql(path,
+                   {QStringLiteral("CREATE TABLE customers (x)"), QStringLiteral("INSERT INTO customers VALUES (1)"),
+                    QStringLiteral("PRAGMA user_version = %1").arg(history::schemaVersion + 1)});
             break;
         case Setup::ForeignTable:
             runSql(path, {QStringLiteral("CREATE TABLE customers (name TEXT)"),
@@ -249,7 +261,8 @@ private slots:
                 f.write("not a database, just bytes. ");
             break;
         }
-        case Setup::Truncated: {
+        case Setup::Truncated:
+        case Setup::Scribbled: {
             {
                 History full(path);
                 QVERIFY(full.open());
@@ -258,7 +271,13 @@ private slots:
             }
             QFile f(path);
             QVERIFY(f.size() > 40000);
-            QVERIFY(f.resize(f.size() / 2));
+            if (setup == Setup::Truncated) {
+                QVERIFY(f.resize(f.size() / 2));
+            } else {
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                f.seek(f.size() / 4096 / 2 * 4096); // the header of a page in the middle
+                f.write(QByteArray(16, '\x55'));
+            }
             break;
         }
         case Setup::FolderIsAFile: {

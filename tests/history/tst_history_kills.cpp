@@ -51,6 +51,8 @@ private slots:
             }
             reported += last + 1 - rows;
 
+            // The writer made the file before it said it was ready.
+            QVERIFY(QFile::exists(path));
             const QString name = QStringLiteral("check");
             {
                 QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -63,15 +65,15 @@ private slots:
             QSqlDatabase::removeDatabase(name);
 
             history::History h(path);
-            if (!QFile::exists(path))
-                continue; // killed before the file was made
             QVERIFY2(h.open(), qPrintable(h.problem()));
             const auto back = h.customers(QStringLiteral("writer"));
             const qint64 printed = last + 1;
-            QVERIFY2(qint64(back.size()) == printed || qint64(back.size()) == printed + 1,
-                     qPrintable(QStringLiteral("round %1: %2 rows, %3 reported").arg(round).arg(back.size()).arg(printed)));
+            QVERIFY2(
+                qint64(back.size()) == printed || qint64(back.size()) == printed + 1,
+                qPrintable(QStringLiteral("round %1: %2 rows, %3 reported").arg(round).arg(back.size()).arg(printed)));
             for (size_t i = 0; i < back.size(); ++i)
-                QVERIFY2(back[i] == writtenCustomer(qint64(i)), qPrintable(QStringLiteral("round %1, row %2").arg(round).arg(i)));
+                QVERIFY2(back[i] == writtenCustomer(qint64(i)),
+                         qPrintable(QStringLiteral("round %1, row %2").arg(round).arg(i)));
             rows = qint64(back.size());
         }
         QVERIFY(reported > 0);
