@@ -25,6 +25,8 @@ inline constexpr int schemaVersion = 1;
 // to more than the sentence.
 enum class Trouble { None, NotOpen, Folder, Damaged, Newer, Locked, ReadOnly, Full, Other };
 
+// Use one from the thread that made it (Qt's database connections belong
+// to one thread); two History objects, in one process or two, may share a file.
 class History
 {
 public:

@@ -55,7 +55,8 @@ Figures timed(int n, const std::function<void(int)> &f)
 
 QString line(const QString &what, const Figures &f)
 {
-    return QStringLiteral("  %1 median %2, p95 %3, max %4").arg(what.leftJustified(34), ms(f.median), ms(f.p95), ms(f.max));
+    return QStringLiteral("  %1 median %2, p95 %3, max %4")
+        .arg(what.leftJustified(34), ms(f.median), ms(f.p95), ms(f.max));
 }
 
 } // namespace
@@ -64,8 +65,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int records = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 500;
-    QTemporaryDir temporary(argc > 2 ? QString::fromLocal8Bit(argv[2]) + QStringLiteral("/zbench-XXXXXX")
-                                     : QString());
+    QTemporaryDir temporary(argc > 2 ? QString::fromLocal8Bit(argv[2]) + QStringLiteral("/zbench-XXXXXX") : QString());
     if (!temporary.isValid()) {
         say(QStringLiteral("  (no temporary folder: history not measured)"));
         return 0;
@@ -109,14 +109,12 @@ int main(int argc, char **argv)
              })));
 
     size_t rows = 0;
-    say(line(QStringLiteral("read one child's year (20):"), timed(20, [&](int) {
-                 rows = h.customers(children[1]).size();
-             })));
+    say(line(QStringLiteral("read one child's year (20):"),
+             timed(20, [&](int) { rows = h.customers(children[1]).size(); })));
     say(QStringLiteral("    (%1 customers)").arg(rows));
     const QDateTime monthAgo = after.addDays(-30);
-    say(line(QStringLiteral("read one child's last 30 days (20):"), timed(20, [&](int) {
-                 rows = h.customers(children[1], monthAgo).size();
-             })));
+    say(line(QStringLiteral("read one child's last 30 days (20):"),
+             timed(20, [&](int) { rows = h.customers(children[1], monthAgo).size(); })));
     say(QStringLiteral("    (%1 customers)").arg(rows));
     return 0;
 }
