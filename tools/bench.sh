@@ -47,6 +47,12 @@ if [[ -x "$bin/zbench_presses" ]]; then
   QT_QPA_PLATFORM=offscreen HOME="$home" XDG_CONFIG_HOME="$home/.config" "$bin/zbench_presses" || true
 fi
 
+if [[ -x "$bin/zbench_history" ]]; then
+  echo
+  echo "== The children's history: a year for three children, one customer recorded, a year read back"
+  HOME="$home" XDG_DATA_HOME="$home/.local/share" "$bin/zbench_history" || true
+fi
+
 if [[ -x bench/speech/run.sh ]]; then
   echo
   echo "== Speech"

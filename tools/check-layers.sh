@@ -11,13 +11,14 @@ cd "$(dirname "$0")/.."
 
 declare -A allowed=(
   [shop]=""
+  [history]="shop"
   [ui]=""
   [voice]="shop"
   [prices]="ui shop"
   [help]="ui shop"
   [update]="ui shop"
   [counter]="prices voice ui shop"
-  [app]="counter prices help update voice ui shop"
+  [app]="counter prices help update voice history ui shop"
 )
 
 sources() {
