@@ -53,6 +53,12 @@ if [[ -x "$bin/zbench_history" ]]; then
   HOME="$home" XDG_DATA_HOME="$home/.local/share" "$bin/zbench_history" || true
 fi
 
+if [[ -x "$bin/zbench_progress" ]]; then
+  echo
+  echo "== Opening the Progress window over a year of three children's customers"
+  QT_QPA_PLATFORM=offscreen HOME="$home" XDG_CONFIG_HOME="$home/.config" "$bin/zbench_progress" || true
+fi
+
 if [[ -x bench/speech/run.sh ]]; then
   echo
   echo "== Speech"

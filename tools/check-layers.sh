@@ -17,8 +17,9 @@ declare -A allowed=(
   [prices]="ui shop"
   [help]="ui shop"
   [update]="ui shop"
+  [progress]="help ui shop"
   [counter]="prices voice ui shop"
-  [app]="counter prices help update voice history ui shop"
+  [app]="counter prices help update progress voice history ui shop"
 )
 
 sources() {

@@ -12,6 +12,7 @@
 #include "help/aboutbox.h"
 #include "help/help.h"
 #include "prices/prices.h"
+#include "progress/progresswindow.h"
 #include "shop/currency.h"
 #include "shop/customer.h"
 #include "shop/customerfile.h"
@@ -30,6 +31,7 @@
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPointer>
+#include <QTabWidget>
 #include <QtTest>
 
 namespace {
@@ -92,6 +94,7 @@ class TestDesktops : public QObject
     voice::RecordingPlayer rec;
     HttpFixture server; // the update site, which never answers
     QPointer<updateWindow> m_update;
+    QPointer<progress::ProgressWindow> m_progress;
     QPalette m_palette;
     QFont m_font;
 
@@ -133,6 +136,40 @@ class TestDesktops : public QObject
         return ticket;
     }
 
+    // Two children, the first with a few customers of every level over the
+    // last days: as many as the latest customers' table shows unscrolled.
+    static progress::ProgressSource progressSource()
+    {
+        progress::ProgressSource source;
+        source.players = [] {
+            return std::vector<progress::PlayerEntry>{{QStringLiteral("a"), QStringLiteral("Anna"), Qt::red},
+                                                      {QStringLiteral("b"), QStringLiteral("Ben"), Qt::blue}};
+        };
+        source.customers = [](const QString &id) {
+            std::vector<shop::ServedCustomer> list;
+            if (id != u"a")
+                return list;
+            const qint32 totals[] = {70, 345, 1234, 95, 500, 1999};
+            for (int i = 0; i < 6; ++i) {
+                shop::ServedCustomer c;
+                c.when = QDateTime(QDate::currentDate().addDays(i - 5), QTime(17, 5));
+                c.player = id;
+                c.level = i % 3 + 1;
+                c.money = QStringLiteral("USD");
+                c.total = totals[i];
+                c.cash = c.total <= 100 ? 100 : 2000;
+                c.cashPieces = {c.cash};
+                c.expectedChange = c.cash - c.total;
+                c.counts = {shop::fewestPieces(shop::usDollars(), c.expectedChange)};
+                c.misses = i % 2;
+                list.push_back(c);
+            }
+            return list;
+        };
+        source.clearHistory = [](const QString &) { return true; };
+        return source;
+    }
+
     QWidget *open(const QString &window)
     {
         QWidget *shown = nullptr;
@@ -167,6 +204,12 @@ class TestDesktops : public QObject
         } else if (window == u"selftest") {
             showSelfTest();
             shown = selfTest::existing();
+        } else if (window.startsWith(u"progress")) {
+            m_progress = new progress::ProgressWindow(progressSource());
+            if (window.endsWith(u"customers"))
+                m_progress->findChild<QTabWidget *>()->setCurrentIndex(1);
+            m_progress->show();
+            shown = m_progress;
         } else if (window == u"update") {
             m_update = new updateWindow(server.url(QStringLiteral("/never")));
             m_update->show();
@@ -181,8 +224,8 @@ class TestDesktops : public QObject
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<int>("pointSize");
-        for (const char *window :
-             {"counter", "counter INR", "counter CAD", "ticket", "prices", "about", "help", "selftest", "update"}) {
+        for (const char *window : {"counter", "counter INR", "counter CAD", "ticket", "prices", "about", "help",
+                                   "selftest", "update", "progress", "progress customers"}) {
             for (const QString &size : sizes)
                 QTest::addRow("%s %s", window, size.isEmpty() ? "desktop" : qPrintable(size + QStringLiteral("pt")))
                     << QString::fromLatin1(window) << size.toInt();
@@ -219,6 +262,7 @@ private Q_SLOTS:
         setDesktopPalette(m_palette);
         QApplication::setFont(m_font);
         delete m_update;
+        delete m_progress;
         if (auto *w = AboutBox::existing())
             w->close();
         if (auto *w = Help::existing())

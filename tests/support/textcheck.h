@@ -4,6 +4,7 @@
 // under a desktop setting (palette, font) and check what a player would see.
 #include <QAbstractItemView>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,6 +148,25 @@ inline QList<TextBox> textBoxes(QWidget *window)
             const QRect room = field->contentsRect().adjusted(m.left() + 2, m.top(), -m.right() - 2, -m.bottom());
             boxes << detail::lineBox(window, w, w->objectName(), field->text(), field->font(), field->alignment(),
                                      room);
+        } else if (auto *header = qobject_cast<QHeaderView *>(w)) {
+            // A table's column titles: the header shares the table's model
+            // but shows the header data, one section each.
+            const QAbstractItemModel *model = header->model();
+            const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            for (int section = 0; model && section < header->count(); ++section) {
+                const QString text = model->headerData(section, header->orientation()).toString();
+                if (text.isEmpty() || header->isSectionHidden(section))
+                    continue;
+                const int from = header->sectionViewportPosition(section);
+                const QRect cell = (header->orientation() == Qt::Horizontal
+                                        ? QRect(from, 0, header->sectionSize(section), header->height())
+                                        : QRect(0, from, header->width(), header->sectionSize(section)))
+                                       .adjusted(margin, 0, -margin, 0)
+                                       .translated(header->viewport()->mapTo(header, QPoint()));
+                boxes << detail::lineBox(window, header,
+                                         QStringLiteral("%1:%2").arg(header->parentWidget()->objectName(), text), text,
+                                         header->font(), header->defaultAlignment(), cell);
+            }
         } else if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
             const QAbstractItemModel *model = view->model();
             for (int row = 0; model && row < model->rowCount(); ++row) {
@@ -155,7 +175,11 @@ inline QList<TextBox> textBoxes(QWidget *window)
                     const QString text = index.data().toString();
                     if (text.isEmpty())
                         continue;
-                    const QRect cell = view->visualRect(index).translated(view->viewport()->mapTo(view, QPoint()));
+                    // The style keeps a margin beside a cell's text, as it draws it.
+                    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+                    const QRect cell = view->visualRect(index)
+                                           .adjusted(margin, 0, -margin, 0)
+                                           .translated(view->viewport()->mapTo(view, QPoint()));
                     const QVariant align = index.data(Qt::TextAlignmentRole);
                     boxes << detail::lineBox(
                         window, view, QStringLiteral("%1[%2,%3]").arg(view->objectName()).arg(row).arg(column), text,
