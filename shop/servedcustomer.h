@@ -14,12 +14,12 @@
 namespace shop {
 
 struct ServedCustomer {
-    QDateTime when;     // served (or skipped); kept in UTC, shown in local time
-    QString player;     // the profile's id, as the players' file keeps it
+    QDateTime when; // served (or skipped); kept in UTC, shown in local time
+    QString player; // the profile's id, as the players' file keeps it
     int level = firstLevel;
-    QString money;      // the ISO 4217 code of the money in use: "USD", "GBP"
-    qint32 total = 0;   // what was due (the cash amount where the money rounds cash)
-    qint32 cash = 0;    // what the customer handed over
+    QString money;                  // the ISO 4217 code of the money in use: "USD", "GBP"
+    qint32 total = 0;               // what was due (the cash amount where the money rounds cash)
+    qint32 cash = 0;                // what the customer handed over
     std::vector<qint32> cashPieces; // the notes and coins of cash, largest first
     qint32 expectedChange = 0;
     // Every count the child checked with OK, the pieces in the order they
