@@ -241,8 +241,7 @@ void PlayerChooser::showPlayers(const prefModule::Players &players)
         button->setMinimumSize(240, 52);
         button->setAutoDefault(true);
         // Read as "Anna, blue heart, key 1": the name first, then how to find it.
-        button->setAccessibleName(
-            QStringLiteral("%1, %2, key %3").arg(child.name, playerLook(child)).arg(i + 1));
+        button->setAccessibleName(QStringLiteral("%1, %2, key %3").arg(child.name, playerLook(child)).arg(i + 1));
         button->setToolTip(QStringLiteral("%1 is playing (key %2)").arg(child.name).arg(i + 1));
         connect(button, &QPushButton::clicked, this, [this, id = child.id] {
             if (choose)

@@ -102,6 +102,13 @@ Player &Players::currentPlayer()
     return p ? *p : list.front();
 }
 
+const Player &Players::currentPlayer() const
+{
+    static const Player none = newPlayer(QStringLiteral("1"), defaultName(1));
+    const Player *p = find(current);
+    return p ? *p : list.empty() ? none : list.front();
+}
+
 Player *Players::add(const QString &name, int colour, int picture)
 {
     if (list.size() >= std::size_t(mostPlayers))

@@ -65,7 +65,8 @@ struct Players {
     bool gateOn() const { return gateChosen.value_or(list.size() > 1); }
     Player *find(const QString &id);
     const Player *find(const QString &id) const;
-    Player &currentPlayer(); // the current child, or the first
+    Player &currentPlayer(); // the current child, or the first (made if there is none)
+    const Player &currentPlayer() const;
     // A new child with the next free id, a name made safe, and the colour and
     // picture given (brought into range); nullptr when there are mostPlayers.
     Player *add(const QString &name, int colour, int picture);

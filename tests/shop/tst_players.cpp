@@ -41,9 +41,10 @@ QString describe(const Players &players)
 {
     QStringList children;
     for (const Player &p : players.list)
-        children << u"%1%2 %3 %4 %5 L%6%7 %8/%9 %10+%11-"_s.arg(p.id == players.current ? u"*"_s : QString(), p.id,
-                                                                p.name, QString::fromLatin1(playerColours[p.colour].word),
-                                                                QString::fromLatin1(playerPictures[p.picture]))
+        children << u"%1%2 %3 %4 %5 L%6%7 %8/%9 %10+%11-"_s
+                        .arg(p.id == players.current ? u"*"_s : QString(), p.id, p.name,
+                             QString::fromLatin1(playerColours[p.colour].word),
+                             QString::fromLatin1(playerPictures[p.picture]))
                         .arg(p.level)
                         .arg(p.levelFixed ? u" fixed"_s : QString())
                         .arg(p.tally.served)
@@ -153,7 +154,8 @@ private Q_SLOTS:
         QTest::newRow("blanks") << u"  Anna   Lee \t"_s << u"Anna Lee"_s;
         QTest::newRow("a line of its own") << u"Bo\n#Player 9\r\n#Level 3"_s << u"Bo #Player 9 #Level"_s;
         QTest::newRow("too long") << u"Maximilian-Alexander the Great"_s << u"Maximilian-Alexander"_s;
-        QTest::newRow("cut before half a character") << (u"Nineteen letters ok"_s + u"\U0001F600"_s) << u"Nineteen letters ok"_s;
+        QTest::newRow("cut before half a character")
+            << (u"Nineteen letters ok"_s + u"\U0001F600"_s) << u"Nineteen letters ok"_s;
         QTest::newRow("other scripts") << u"Ωμέγα ऋषि"_s << u"Ωμέγα ऋषि"_s;
         QTest::newRow("nothing printable") << u"\u0007\n\t"_s << QString();
     }
