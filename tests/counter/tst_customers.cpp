@@ -1248,7 +1248,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, setting);
         QFETCH(bool, answered);
-        writePlayers("#Gate On\n#Player 1\n#LevelFixed Yes\n#Player 2\n");
+        writePlayers("#Gate On\n#Player 1\n#LevelFixed " + QByteArray(setting == u"level follows" ? "Yes" : "No")
+                     + "\n#Player 2\n");
         startWith(customersFile(2, 6));
         QTRY_VERIFY(desk()->chooser() && desk()->chooser()->isVisible());
         desk()->chooser()->close();
@@ -1260,7 +1261,9 @@ private Q_SLOTS:
         bool changed = false;
         if (setting == u"level") {
             QVERIFY(chooseMenuItem("CustomerLevel3"));
-            changed = desk()->remembered().level == 3 && desk()->order().level == 3;
+            // A level a parent chose stays where it was put.
+            changed = desk()->remembered().level == 3 && desk()->order().level == 3
+                      && desk()->players().currentPlayer().levelFixed;
             QCOMPARE(menuItem("CustomerLevel3")->isChecked(), changed);
             QCOMPARE(menuItem("CustomerLevel2")->isChecked(), !changed);
         } else if (setting == u"level follows") {
