@@ -206,6 +206,8 @@ PlayerChooser::PlayerChooser(QWidget *counterWindow)
     m_add = new QPushButton(QStringLiteral("&New Player"), this);
     m_add->setObjectName(QStringLiteral("PlayerNewAdd"));
     m_add->setFont(ui::fitted(chooserFont(14), m_add->text(), 110));
+    // The name field takes what is left; the button keeps room for its words.
+    m_add->setMinimumWidth(126);
     connect(m_add, &QPushButton::clicked, this, [this] {
         if (addPlayer)
             addPlayer(m_name->text(), m_colour->currentIndex(), m_picture->currentIndex());

@@ -9,6 +9,7 @@
 #include "counter/controls.h"
 #include "counter/customer.h"
 #include "counter/gui.h"
+#include "counter/parentgate.h"
 #include "help/aboutbox.h"
 #include "help/help.h"
 #include "prices/prices.h"
@@ -16,6 +17,7 @@
 #include "shop/customer.h"
 #include "shop/customerfile.h"
 #include "shop/moneyfile.h"
+#include "shop/players.h"
 #include "shop/prefs.h"
 #include "shop/rules.h"
 #include "shop/state.h"
@@ -92,6 +94,7 @@ class TestDesktops : public QObject
     voice::RecordingPlayer rec;
     HttpFixture server; // the update site, which never answers
     QPointer<updateWindow> m_update;
+    QPointer<counter::ParentGate> m_gate;
     QPalette m_palette;
     QFont m_font;
 
@@ -167,6 +170,32 @@ class TestDesktops : public QObject
         } else if (window == u"selftest") {
             showSelfTest();
             shown = selfTest::existing();
+        } else if (window == u"chooser") {
+            // Three children, one with the longest name a button takes.
+            QFile f(prefModule::playersFilePath());
+            if (!f.open(QIODevice::WriteOnly)
+                || f.write("#Player 1\n#Name Maximilian-Alexande\n#Colour orange\n#Picture sun\n#Player 2\n#Name "
+                           "Bo\n#Colour teal\n#Picture moon\n#Player 3\n#Name Ann\n#Colour pink\n#Picture heart\n")
+                       < 0)
+                return nullptr;
+            f.close();
+            prefModule::CustomerSettings settings;
+            settings.on = true;
+            if (!prefModule::saveCustomers(settings))
+                return nullptr;
+            QFile::remove(prefModule::prefsFilePath());
+            prefModule::resetToProgramStart();
+            GUI *gui = app()->lateStartUp();
+            if (!gui || !QTest::qWaitFor([gui] {
+                    return gui->customers->chooser() && gui->customers->chooser()->isVisible();
+                }))
+                return nullptr;
+            shown = gui->customers->chooser();
+        } else if (window == u"gate") {
+            static shop::Dice dice(5);
+            m_gate = new counter::ParentGate(dice);
+            m_gate->show();
+            shown = m_gate;
         } else if (window == u"update") {
             m_update = new updateWindow(server.url(QStringLiteral("/never")));
             m_update->show();
@@ -181,8 +210,8 @@ class TestDesktops : public QObject
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<int>("pointSize");
-        for (const char *window :
-             {"counter", "counter INR", "counter CAD", "ticket", "prices", "about", "help", "selftest", "update"}) {
+        for (const char *window : {"counter", "counter INR", "counter CAD", "ticket", "chooser", "gate", "prices",
+                                   "about", "help", "selftest", "update"}) {
             for (const QString &size : sizes)
                 QTest::addRow("%s %s", window, size.isEmpty() ? "desktop" : qPrintable(size + QStringLiteral("pt")))
                     << QString::fromLatin1(window) << size.toInt();
@@ -219,6 +248,7 @@ private Q_SLOTS:
         setDesktopPalette(m_palette);
         QApplication::setFont(m_font);
         delete m_update;
+        delete m_gate;
         if (auto *w = AboutBox::existing())
             w->close();
         if (auto *w = Help::existing())
@@ -230,6 +260,7 @@ private Q_SLOTS:
         delete GUI::instance();
         QFile::remove(prefModule::customersFilePath());
         QFile::remove(prefModule::moneyFilePath());
+        QFile::remove(prefModule::playersFilePath());
         shop::setCurrentCurrency(shop::CurrencyId::USD);
     }
 
