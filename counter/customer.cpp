@@ -1,6 +1,8 @@
 #include "counter/customer.h"
 
 #include "counter/controls.h"
+#include "counter/parentgate.h"
+#include "counter/playerchooser.h"
 #include "counter/screenfit.h"
 #include "counter/tables.h"
 #include "counter/ticket.h"
@@ -15,6 +17,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -95,10 +98,24 @@ QString levelMoney(qint32 units)
     return shop::moneyText(c, units);
 }
 
+// A small count as a child reads it at the start of a sentence: "Five".
+QString countWord(int n)
+{
+    static const char *const words[] = {"No",  "One",   "Two",   "Three", "Four", "Five",
+                                        "Six", "Seven", "Eight", "Nine",  "Ten"};
+    return n >= 0 && n <= 10 ? QString::fromLatin1(words[n]) : QString::number(n);
+}
+
 // Keys of their own, beside the counter's: A says the order again (and
 // brings a closed ticket back), C clears the change counted so far.
 const QKeySequence sayAgainKey{Qt::Key_A};
 const QKeySequence countAgainKey{Qt::Key_C};
+// Y takes the next level when it is offered; N, Next Order, is "not yet".
+const QKeySequence levelUpKey{Qt::Key_Y};
+
+// The items of this feature: none of them shows until customers come.
+const char *const playerItems[] = {"FileChangePlayer", "FileProgress", "FileParentGate", "CustomerLevelSeparator",
+                                   "CustomerLevelFollows"};
 
 } // namespace
 
@@ -110,6 +127,15 @@ CustomerDesk::CustomerDesk(CounterParts counterParts) : QObject(counterParts.win
     for (int level = shop::firstLevel; level <= shop::lastLevel; ++level)
         menus::setWindowHandler(parts.window, QStringLiteral("CustomerLevel%1").arg(level),
                                 [this, level] { return _CustomerLevel_Action(level); });
+    menus::setWindowHandler(parts.window, QStringLiteral("CustomerLevelFollows"),
+                            [this] { return _CustomerLevelFollows_Action(); });
+    menus::setWindowHandler(parts.window, QStringLiteral("FileChangePlayer"),
+                            [this] { return _FileChangePlayer_Action(); });
+    menus::setWindowHandler(parts.window, QStringLiteral("FileParentGate"),
+                            [this] { return _FileParentGate_Action(); });
+    // The Prices window is the application's: the desk only holds it back
+    // while the gate is not answered (true: handled, nothing opens).
+    menus::setWindowHandler(parts.window, QStringLiteral("PricesShow"), [this] { return !parentAllows(); });
 
     // Window keys, like the counter's own; they do nothing while customers are off.
     auto addKey = [this](const QKeySequence &key, const char *name, std::function<void()> press) {
@@ -121,11 +147,21 @@ CustomerDesk::CustomerDesk(CounterParts counterParts) : QObject(counterParts.win
     };
     addKey(sayAgainKey, "CustomerSayAgainKey", [this] { sayOrder(); });
     addKey(countAgainKey, "CustomerCountAgainKey", [this] { countAgain(); });
+    addKey(levelUpKey, "CustomerLevelUpKey", [this] { levelUp(); });
+    for (const char *name : playerItems)
+        if (QAction *item = menus::findItem(parts.menuBar, QString::fromLatin1(name)))
+            item->setVisible(false);
 }
 
 CustomerDesk::~CustomerDesk()
 {
     delete ticket_;
+    delete chooser_;
+}
+
+QWidget *CustomerDesk::chooser() const
+{
+    return chooser_;
 }
 
 QWidget *CustomerDesk::ticket() const
@@ -136,6 +172,7 @@ QWidget *CustomerDesk::ticket() const
 void CustomerDesk::start()
 {
     settings = prefModule::loadCustomers();
+    players_ = prefModule::loadPlayers(settings);
     if (settings.seeded)
         dice = shop::Dice(settings.seed);
     updateMenu();
@@ -143,6 +180,8 @@ void CustomerDesk::start()
         // Nothing is said at start-up: the first customer waits on the
         // ticket, and the ticket's button says the order.
         arrive(false);
+        if (players_.list.size() > 1)
+            counter::afterFirstFrame(parts.window, [this] { openChooser(); });
     }
 }
 
@@ -153,6 +192,15 @@ void CustomerDesk::updateMenu()
     for (int level = shop::firstLevel; level <= shop::lastLevel; ++level)
         if (QAction *item = menus::findItem(parts.menuBar, QStringLiteral("CustomerLevel%1").arg(level)))
             item->setChecked(settings.level == level);
+    // A family that never had customers sees the menu as it always was.
+    const bool used = settings.on || prefModule::playersFileExists();
+    for (const char *name : playerItems)
+        if (QAction *item = menus::findItem(parts.menuBar, QString::fromLatin1(name)))
+            item->setVisible(used);
+    if (QAction *follows = menus::findItem(parts.menuBar, QStringLiteral("CustomerLevelFollows")))
+        follows->setChecked(!players_.currentPlayer().levelFixed);
+    if (QAction *gate = menus::findItem(parts.menuBar, QStringLiteral("FileParentGate")))
+        gate->setChecked(players_.gateOn());
     // The table's captions are the US ones: another money renames them,
     // and so does coming back.
     const bool us = shop::currentCurrency().id == shop::CurrencyId::USD;
@@ -185,13 +233,129 @@ bool CustomerDesk::_FileCustomers_Action()
 
 bool CustomerDesk::_CustomerLevel_Action(int level)
 {
+    if (!parentAllows(true)) {
+        updateMenu(); // the check mark back where it was
+        return true;
+    }
     settings.level = qBound(shop::firstLevel, level, shop::lastLevel);
+    players_.currentPlayer().levelFixed = true;
+    players_.currentPlayer().streak = {};
     updateMenu();
     save();
     // A new level brings a new customer at once, to a fresh counter.
     if (settings.on)
-        parts.BevelButton11_Action();
+        replaceCustomer();
     return true;
+}
+
+bool CustomerDesk::_CustomerLevelFollows_Action()
+{
+    if (players_.currentPlayer().levelFixed && parentAllows(true)) {
+        players_.currentPlayer().levelFixed = false;
+        save();
+    }
+    updateMenu();
+    return true;
+}
+
+bool CustomerDesk::_FileChangePlayer_Action()
+{
+    openChooser();
+    return true;
+}
+
+bool CustomerDesk::_FileParentGate_Action()
+{
+    const bool on = players_.gateOn();
+    // Switching it off is itself a grown-up's setting.
+    if (!on || askParent(parts.window)) {
+        players_.gateChosen = !on;
+        save();
+    }
+    updateMenu();
+    return true;
+}
+
+bool CustomerDesk::parentAllows(bool evenWithoutCustomers)
+{
+    if (!players_.gateOn() || (!settings.on && !evenWithoutCustomers))
+        return true;
+    return askParent(chooser_ && chooser_->isVisible() ? chooser_.data() : parts.window);
+}
+
+void CustomerDesk::replaceCustomer()
+{
+    const bool was = std::exchange(replacing_, true);
+    parts.BevelButton11_Action();
+    replacing_ = was;
+}
+
+void CustomerDesk::openChooser()
+{
+    if (!chooser_) {
+        chooser_ = new PlayerChooser(parts.window);
+        chooser_->choose = [this](const QString &id) { choosePlayer(id); };
+        chooser_->addPlayer = [this](const QString &name, int colour, int picture) {
+            addPlayer(name, colour, picture);
+        };
+        chooser_->removePlayer = [this](const QString &id) { removePlayer(id); };
+    }
+    chooser_->showPlayers(players_);
+    chooser_->show();
+    chooser_->raise();
+    chooser_->activateWindow();
+}
+
+void CustomerDesk::choosePlayer(const QString &id)
+{
+    if (chooser_)
+        chooser_->close();
+    if (id == players_.current || !players_.find(id))
+        return;
+    // The child who played keeps what they earned; the new one plays at
+    // their own level with their own tally.
+    players_.currentPlayer().level = settings.level;
+    players_.currentPlayer().tally = settings.tally;
+    players_.current = id;
+    settings.level = players_.currentPlayer().level;
+    settings.tally = players_.currentPlayer().tally;
+    updateMenu();
+    save();
+    if (settings.on)
+        replaceCustomer();
+}
+
+void CustomerDesk::addPlayer(const QString &name, int colour, int picture)
+{
+    players_.currentPlayer().level = settings.level;
+    players_.currentPlayer().tally = settings.tally;
+    if (!players_.add(name, colour, picture))
+        return;
+    save();
+    updateMenu();
+    if (chooser_)
+        chooser_->showPlayers(players_);
+    showTicket();
+}
+
+void CustomerDesk::removePlayer(const QString &id)
+{
+    if (!players_.find(id) || players_.list.size() < 2 || !parentAllows())
+        return;
+    const bool wasPlaying = id == players_.current;
+    players_.currentPlayer().level = settings.level;
+    players_.currentPlayer().tally = settings.tally;
+    players_.remove(id);
+    settings.level = players_.currentPlayer().level;
+    settings.tally = players_.currentPlayer().tally;
+    save();
+    updateMenu();
+    if (chooser_)
+        chooser_->showPlayers(players_);
+    if (wasPlaying && settings.on)
+        replaceCustomer();
+    else
+        showTicket();
 }
 
 void CustomerDesk::switchOn(bool on)
@@ -202,7 +366,9 @@ void CustomerDesk::switchOn(bool on)
     if (on) {
         // A fresh counter for the first customer: Next Order, as the child
         // would press it, and the customer steps up.
-        parts.BevelButton11_Action();
+        replaceCustomer();
+        if (players_.list.size() > 1)
+            openChooser();
         return;
     }
     // The free-play counter as it was before the customers came: empty, at
@@ -230,7 +396,11 @@ void CustomerDesk::hideTicket()
 
 void CustomerDesk::save()
 {
-    if (prefModule::saveCustomers(settings))
+    players_.currentPlayer().level = settings.level;
+    players_.currentPlayer().tally = settings.tally;
+    const bool customersSaved = prefModule::saveCustomers(settings);
+    const bool playersSaved = prefModule::savePlayers(players_);
+    if (customersSaved && playersSaved)
         return;
     // Once a session: the game goes on, and the parent learns why the
     // tally will not be there next time.
@@ -238,8 +408,65 @@ void CustomerDesk::save()
         saveProblemTold = true;
         saveProblem = QStringLiteral("For grown-ups: the customers' tally could not be saved in %1, so it will "
                                      "not be remembered after the game ends. The game goes on.")
-                          .arg(QDir::toNativeSeparators(prefModule::customersFilePath()));
+                          .arg(QDir::toNativeSeparators(customersSaved ? prefModule::playersFilePath()
+                                                                       : prefModule::customersFilePath()));
     }
+}
+
+void CustomerDesk::finishCustomer(shop::CustomerResult result)
+{
+    shop::ServedCustomer c;
+    c.when = QDateTime::currentDateTimeUtc();
+    c.player = players_.current;
+    c.level = order_.level;
+    c.money = QString::fromLatin1(shop::currentCurrency().key);
+    c.total = order_.total;
+    c.cash = order_.cash;
+    c.cashPieces = order_.cashPieces;
+    c.expectedChange = order_.change();
+    c.counts = counts_;
+    c.misses = count_.misses();
+    c.hintShown = hintShown_;
+    c.shownRight = verdict_ == Verdict::ShownRight;
+    c.skipped = result == shop::CustomerResult::Skipped;
+    if (parts.record) {
+        const QString problem = parts.record(c);
+        if (!problem.isEmpty() && recordProblem.isEmpty())
+            recordProblem = problem;
+    }
+    prefModule::Player &child = players_.currentPlayer();
+    switch (shop::afterCustomer(child.streak, settings.level, child.levelFixed, result)) {
+    case shop::LevelMove::OfferNext:
+        offer_ = true;
+        break;
+    case shop::LevelMove::StepBack:
+        settings.level = std::max(shop::firstLevel, settings.level - 1);
+        steppedBack_ = true;
+        updateMenu();
+        break;
+    case shop::LevelMove::Stay:
+        break;
+    }
+    save();
+}
+
+void CustomerDesk::levelUp()
+{
+    if (!offer_ || stage_ != Stage::Served)
+        return;
+    offer_ = false;
+    settings.level = std::min(shop::lastLevel, settings.level + 1);
+    updateMenu();
+    save();
+    replaceCustomer();
+}
+
+void CustomerDesk::notYet()
+{
+    if (stage_ == Stage::Away)
+        return;
+    offer_ = false;
+    replaceCustomer();
 }
 
 void CustomerDesk::say(const std::function<void()> &clips)
@@ -274,6 +501,10 @@ void CustomerDesk::arrive(bool speak)
                                 prefModule::saleIsOn(), dice);
     count_.start(order_.change());
     missed.clear();
+    counts_.clear();
+    hintShown_ = false;
+    offer_ = false;
+    steppedBack_ = false;
     stage_ = Stage::Ordering;
     verdict_ = Verdict::None;
     // The sale is this customer's: the counter shows its prices while the
@@ -394,12 +625,14 @@ bool CustomerDesk::okPressed()
     using Check = shop::ChangeCount::Verdict;
     const qint32 change = count_.expected();
     const std::vector<qint32> counted = count_.pieces();
+    counts_.push_back(counted);
     switch (count_.check()) {
     case Check::Right:
         stage_ = Stage::Served;
         verdict_ = Verdict::Right;
         settings.tally.add(count_.misses() == 0);
-        save();
+        finishCustomer(count_.misses() == 0 ? shop::CustomerResult::RightFirstTime
+                                            : shop::CustomerResult::NotRightFirstTime);
         updateControls();
         showTicket();
         say([] { voice::playAndWait(Clip::SndThatsRight); });
@@ -407,6 +640,7 @@ bool CustomerDesk::okPressed()
     case Check::CountAgain:
         verdict_ = Verdict::CountAgain;
         missed = counted;
+        hintShown_ = true;
         parts.Change->setText(zeroMoneyText());
         showTicket();
         say([] { voice::playAndWait(Clip::SndLetsCountAgain); });
@@ -416,7 +650,7 @@ bool CustomerDesk::okPressed()
         stage_ = Stage::Served;
         verdict_ = Verdict::ShownRight;
         settings.tally.add(false);
-        save();
+        finishCustomer(shop::CustomerResult::NotRightFirstTime);
         count_.clear();
         for (qint32 piece : shop::fewestPieces(shop::currentCurrency(), change))
             count_.add(piece);
@@ -459,6 +693,9 @@ void CustomerDesk::nextOrder()
 {
     if (!settings.on)
         return;
+    // Next Order on a customer not yet served: the child skipped them.
+    if (!replacing_ && (stage_ == Stage::Ordering || stage_ == Stage::Counting) && !order_.isEmpty())
+        finishCustomer(shop::CustomerResult::Skipped);
     pricesMoved = false;
     arrive(true);
 }
@@ -508,6 +745,8 @@ void CustomerDesk::showTicket()
         ticket_->sayAgain = [this] { sayOrder(); };
         ticket_->countAgain = [this] { countAgain(); };
         ticket_->takeBack = [this](int index) { takeBack(index); };
+        ticket_->levelUp = [this] { levelUp(); };
+        ticket_->notYet = [this] { notYet(); };
         if (!ui::canPlaceWindows() && parts.embedBeside) {
             parts.embedBeside(ticket_);
             embedded = true;
@@ -524,7 +763,18 @@ void CustomerDesk::showTicket()
     v.tally = QStringLiteral("Served right the first time: %1 of %2")
                   .arg(settings.tally.rightFirstTime)
                   .arg(settings.tally.served);
-    v.parentNote = saveProblem;
+    QStringList notes;
+    for (const QString &note : {saveProblem, recordProblem})
+        if (!note.isEmpty())
+            notes << note;
+    const QString problems = notes.join(u"\n\n"_s);
+    v.parentNote = problems;
+    if (players_.list.size() > 1) {
+        const prefModule::Player &child = players_.currentPlayer();
+        v.player = QStringLiteral("%1 is playing").arg(child.name);
+        v.playerColour = child.colour;
+        v.playerPicture = child.picture;
+    }
     if (order_.isEmpty()) {
         v.title = QStringLiteral("No customer");
         v.mood = OrderTicket::Mood::Note;
@@ -536,7 +786,7 @@ void CustomerDesk::showTicket()
                             : QStringLiteral("For grown-ups: every price is %1, so there is nothing to buy. "
                                              "Set the prices in Prices \u2192 Show Prices.")
                                   .arg(zeroMoneyText()))
-                       + (saveProblem.isEmpty() ? QString() : u"\n\n"_s + saveProblem);
+                       + (problems.isEmpty() ? QString() : u"\n\n"_s + problems);
         ticket_->showView(v);
         placeAndShow();
         return;
@@ -602,6 +852,13 @@ void CustomerDesk::showTicket()
             v.countedCaption = QStringLiteral("The right change:");
         }
         v.nextStep = QStringLiteral("Press Next Order for the next customer.");
+        if (offer_) {
+            v.offer = QStringLiteral("%1 right in a row! Ready for bigger money?")
+                          .arg(countWord(shop::rightInARowForNextLevel));
+            v.nextStep.clear();
+        }
+        if (steppedBack_)
+            v.levelNote = QStringLiteral("Let's practise with easier customers for a bit.");
         break;
     case Stage::Away:
         break;

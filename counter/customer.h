@@ -6,6 +6,9 @@
 // Next Order); the rules themselves are in shop/customer.h.
 #include "shop/customer.h"
 #include "shop/customerfile.h"
+#include "shop/levels.h"
+#include "shop/players.h"
+#include "shop/servedcustomer.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,6 +26,7 @@ class QWidget;
 namespace counter {
 
 class OrderTicket;
+class PlayerChooser;
 
 // What the customers use of the counter window: the controls by their names,
 // and the handlers they press as the child would. The counter fills it in, so
@@ -60,6 +64,9 @@ struct CounterParts {
     std::function<qint32()> total;
     // Puts the customer's cash on the counter as the amount paid.
     std::function<void(const QString &moneyText)> showPaid;
+    // Keeps a customer served or skipped (the history); returns a problem
+    // for a parent, empty when stored. May be empty: nothing is kept.
+    std::function<QString(const shop::ServedCustomer &)> record;
 };
 
 class CustomerDesk : public QObject
@@ -98,7 +105,18 @@ public:
 
     // Menu handlers, found by the items' names.
     bool _FileCustomers_Action();
+    // A level chosen by a parent stays; "Level Follows the Child" lets it
+    // move again. Both behind the parent's gate.
     bool _CustomerLevel_Action(int level);
+    bool _CustomerLevelFollows_Action();
+    // "Who is playing?"
+    bool _FileChangePlayer_Action();
+    // The gate on, or (behind the gate) off.
+    bool _FileParentGate_Action();
+    // Whether a grown-up lets a setting change now: at once while the gate
+    // is off or no customers come (levels: whenever the gate is on, since a
+    // level is all about customers), else when the gate's sum is answered.
+    bool parentAllows(bool evenWithoutCustomers = false);
     // A press of a control that counts for nothing now: the ticket points
     // at what to do instead.
     void deadPress();
@@ -108,13 +126,26 @@ public:
     void countAgain();
     // Takes back the counted piece at index (a click on it on the ticket).
     void takeBack(int index);
+    // The next level offered after a run of right ones: taken (a customer
+    // of the next level comes), or not yet (the next customer at this one).
+    void levelUp();
+    void notYet();
+    // The chooser's buttons.
+    void choosePlayer(const QString &id);
+    void addPlayer(const QString &name, int colour, int picture);
+    void removePlayer(const QString &id);
 
     bool isOn() const { return settings.on; }
     Stage stage() const { return stage_; }
     const shop::CustomerOrder &order() const { return order_; }
     const shop::ChangeCount &count() const { return count_; }
     const prefModule::CustomerSettings &remembered() const { return settings; }
+    const prefModule::Players &players() const { return players_; }
     QWidget *ticket() const;
+    QWidget *chooser() const;
+    bool offering() const { return offer_; }
+
+    void setRecord(std::function<QString(const shop::ServedCustomer &)> record) { parts.record = std::move(record); }
 
     // Tests give the dice a seed of their own.
     void setSeed(quint64 seed) { dice = shop::Dice(seed); }
@@ -129,6 +160,11 @@ private:
     void updateControls();
     void say(const std::function<void()> &clips);
     void save();
+    void openChooser();
+    // The customer done with: kept, the level rule applied, the files saved.
+    void finishCustomer(shop::CustomerResult result);
+    // A new customer in place of this one, who is not counted as skipped.
+    void replaceCustomer();
     bool matchesOrder() const;
     std::array<QString, 8> pricesNow() const;
 
@@ -148,6 +184,15 @@ private:
     bool pricesMoved = false;
     QString saveProblem;
     bool saveProblemTold = false;
+    QString recordProblem;
+    prefModule::Players players_;
+    QPointer<PlayerChooser> chooser_;
+    // This customer's counts checked with OK, and whether the hint came.
+    std::vector<std::vector<qint32>> counts_;
+    bool hintShown_ = false;
+    bool offer_ = false;        // the next level is offered on the ticket
+    bool steppedBack_ = false;  // the level stepped back after this customer
+    bool replacing_ = false;    // Next Order pressed by the desk, not the child
     bool levelsRenamed = false; // the level items name another money than dollars
 
     QPointer<OrderTicket> ticket_;

@@ -242,7 +242,7 @@ QString GUI::dueText() const
 
 bool GUI::_Money_Action(shop::CurrencyId money)
 {
-    if (money != shop::currentCurrency().id) {
+    if (money != shop::currentCurrency().id && customers->parentAllows()) {
         shop::setCurrentCurrency(money);
         // The game goes on with the new money should the file not be
         // written: only the next start would not remember it.

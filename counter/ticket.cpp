@@ -2,6 +2,7 @@
 
 #include "counter/controls.h"
 #include "counter/pieces.h"
+#include "counter/playerchooser.h"
 #include "shop/currency.h"
 #include "shop/customer.h"
 #include "shop/order.h"
@@ -305,6 +306,42 @@ OrderTicket::OrderTicket(QWidget *counterWindow)
     m_sayAgain->setObjectName(QStringLiteral("CustomerSayAgain"));
     m_countAgain = new QPushButton(QStringLiteral("Count Again"), this);
     m_countAgain->setObjectName(QStringLiteral("CustomerCountAgain"));
+    m_player = new PlayerLabel(this);
+    m_player->setObjectName(QStringLiteral("CustomerPlayer"));
+    m_player->setFont(ui::font(QStringLiteral("Helvetica Neue"), 16, true));
+    m_player->setProperty(drawnSize, 16);
+    m_player->setFocusPolicy(Qt::NoFocus);
+    m_offer = ticketLabel(this, "CustomerOffer", 18, true);
+    colour(m_offer, QColor(0x10, 0x2A, 0x60), QColor(0xFF, 0xF3, 0xC4));
+    m_offer->setMargin(4);
+    m_levelNote = ticketLabel(this, "CustomerLevelNote", 16, true);
+    colour(m_levelNote, QColor(0x10, 0x2A, 0x60));
+    // Like the ticket's other buttons they leave the keyboard to the
+    // counter: Y and N press them there.
+    m_levelUp = new QPushButton(QStringLiteral("Yes!"), this);
+    m_levelUp->setObjectName(QStringLiteral("CustomerLevelUp"));
+    m_levelUp->setAccessibleName(QStringLiteral("Yes, the next level (key Y)"));
+    m_levelUp->setToolTip(QStringLiteral("Bigger money from the next customer on (key Y)"));
+    m_notYet = new QPushButton(QStringLiteral("Not Yet"), this);
+    m_notYet->setObjectName(QStringLiteral("CustomerNotYet"));
+    m_notYet->setAccessibleName(QStringLiteral("Not yet, the same level (key N)"));
+    m_notYet->setToolTip(QStringLiteral("The next customer at this level (key N)"));
+    auto *offerButtons = new QHBoxLayout;
+    for (QPushButton *button : {m_levelUp, m_notYet}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoDefault(false);
+        button->setFont(ui::fitted(ui::font(QStringLiteral("System"), 16, true), button->text(), 140));
+        offerButtons->addWidget(button);
+    }
+    connect(m_levelUp, &QPushButton::clicked, this, [this] {
+        if (levelUp)
+            levelUp();
+    });
+    connect(m_notYet, &QPushButton::clicked, this, [this] {
+        if (notYet)
+            notYet();
+    });
+
     auto *buttons = new QHBoxLayout;
     for (QPushButton *button : {m_sayAgain, m_countAgain}) {
         button->setFocusPolicy(Qt::NoFocus);
@@ -325,11 +362,14 @@ OrderTicket::OrderTicket(QWidget *counterWindow)
     auto *countedRow = new QHBoxLayout;
     countedRow->addWidget(m_countedCaption, 1);
     countedRow->addWidget(m_countedTotal);
-    for (QWidget *w : std::initializer_list<QWidget *>{m_title, m_order, m_sale, m_cashCaption, m_cash})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_player, m_title, m_order, m_sale, m_cashCaption, m_cash})
         layout->addWidget(w);
     layout->addLayout(countedRow);
     layout->addWidget(m_counted);
-    for (QWidget *w : std::initializer_list<QWidget *>{m_countUp, m_verdict, m_nextStep, m_tally, m_parentNote})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_countUp, m_verdict, m_levelNote, m_offer})
+        layout->addWidget(w);
+    layout->addLayout(offerButtons);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_nextStep, m_tally, m_parentNote})
         layout->addWidget(w);
     layout->addLayout(buttons);
 }
@@ -342,6 +382,8 @@ void OrderTicket::showView(const View &view)
             label->setText(text);
         label->setVisible(!text.isEmpty());
     };
+    static_cast<PlayerLabel *>(m_player)->showPlayer(view.player, view.playerColour, view.playerPicture);
+    m_player->setVisible(!view.player.isEmpty());
     set(m_title, view.title);
     set(m_order, view.orderLines.join(u'\n'));
     set(m_sale, view.sale);
@@ -368,6 +410,10 @@ void OrderTicket::showView(const View &view)
     set(m_nextStep, view.nextStep);
     set(m_tally, view.tally);
     set(m_parentNote, view.parentNote);
+    set(m_offer, view.offer);
+    set(m_levelNote, view.levelNote);
+    m_levelUp->setVisible(!view.offer.isEmpty());
+    m_notYet->setVisible(!view.offer.isEmpty());
     m_sayAgain->setEnabled(view.canSayAgain);
     m_countAgain->setEnabled(view.canCountAgain);
     m_sayAgain->setToolTip(QStringLiteral("Say the order again (key A)"));

@@ -86,6 +86,14 @@ public:
         QString parentNote;
         bool canSayAgain = false;
         bool canCountAgain = false;
+        // Who plays, when the family has more than the one child.
+        QString player;
+        int playerColour = 0;
+        int playerPicture = 0;
+        // The next level offered, in a child's words, with Yes and Not Yet.
+        QString offer;
+        // A level stepped back, said kindly.
+        QString levelNote;
     };
 
     explicit OrderTicket(QWidget *counterWindow);
@@ -103,6 +111,8 @@ public:
     std::function<void()> sayAgain;
     std::function<void()> countAgain;
     std::function<void(int)> takeBack;
+    std::function<void()> levelUp;
+    std::function<void()> notYet;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -126,6 +136,11 @@ private:
     QLabel *m_parentNote;
     QPushButton *m_sayAgain;
     QPushButton *m_countAgain;
+    QLabel *m_player;
+    QLabel *m_offer;
+    QLabel *m_levelNote;
+    QPushButton *m_levelUp;
+    QPushButton *m_notYet;
 };
 
 } // namespace counter

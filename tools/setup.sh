@@ -7,7 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-runtime_pkgs=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-charts-dev libqt6sql6-sqlite libpulse-dev fonts-liberation)
+# qt6-charts-dev finds its OpenGL module only with libqt6opengl6-dev, which it does not pull in.
+runtime_pkgs=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libpulse-dev fonts-liberation)
 test_pkgs=(pulseaudio pulseaudio-utils poppler-utils xvfb xauth xdotool imagemagick sox x11-utils desktop-file-utils appstream dpkg-dev file lintian weston qt6-wayland clang libclang-rt-dev clang-format pipewire pipewire-pulse wireplumber dbus locales x11-xkb-utils xfwm4 qt6-gtk-platformtheme gnome-themes-extra fonts-dejavu-core fonts-noto-core)
 
 # Making and checking the voice clips (tools/make-clips.sh, tools/check-clips.sh):

@@ -9,6 +9,7 @@
 #include "counter/controls.h"
 #include "counter/customer.h"
 #include "counter/gui.h"
+#include "counter/parentgate.h"
 #include "help/aboutbox.h"
 #include "help/help.h"
 #include "prices/prices.h"
@@ -17,6 +18,7 @@
 #include "shop/customer.h"
 #include "shop/customerfile.h"
 #include "shop/moneyfile.h"
+#include "shop/players.h"
 #include "shop/prefs.h"
 #include "shop/rules.h"
 #include "shop/state.h"
@@ -95,6 +97,7 @@ class TestDesktops : public QObject
     HttpFixture server; // the update site, which never answers
     QPointer<updateWindow> m_update;
     QPointer<progress::ProgressWindow> m_progress;
+    QPointer<counter::ParentGate> m_gate;
     QPalette m_palette;
     QFont m_font;
 
@@ -210,6 +213,32 @@ class TestDesktops : public QObject
                 m_progress->findChild<QTabWidget *>()->setCurrentIndex(1);
             m_progress->show();
             shown = m_progress;
+        } else if (window == u"chooser") {
+            // Three children, one with the longest name a button takes.
+            QFile f(prefModule::playersFilePath());
+            if (!f.open(QIODevice::WriteOnly)
+                || f.write("#Player 1\n#Name Maximilian-Alexande\n#Colour orange\n#Picture sun\n#Player 2\n#Name "
+                           "Bo\n#Colour teal\n#Picture moon\n#Player 3\n#Name Ann\n#Colour pink\n#Picture heart\n")
+                       < 0)
+                return nullptr;
+            f.close();
+            prefModule::CustomerSettings settings;
+            settings.on = true;
+            if (!prefModule::saveCustomers(settings))
+                return nullptr;
+            QFile::remove(prefModule::prefsFilePath());
+            prefModule::resetToProgramStart();
+            GUI *gui = app()->lateStartUp();
+            if (!gui || !QTest::qWaitFor([gui] {
+                    return gui->customers->chooser() && gui->customers->chooser()->isVisible();
+                }))
+                return nullptr;
+            shown = gui->customers->chooser();
+        } else if (window == u"gate") {
+            static shop::Dice dice(5);
+            m_gate = new counter::ParentGate(dice);
+            m_gate->show();
+            shown = m_gate;
         } else if (window == u"update") {
             m_update = new updateWindow(server.url(QStringLiteral("/never")));
             m_update->show();
@@ -224,8 +253,8 @@ class TestDesktops : public QObject
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<int>("pointSize");
-        for (const char *window : {"counter", "counter INR", "counter CAD", "ticket", "prices", "about", "help",
-                                   "selftest", "update", "progress", "progress customers"}) {
+        for (const char *window : {"counter", "counter INR", "counter CAD", "ticket", "chooser", "gate", "prices",
+                                   "about", "help", "selftest", "update", "progress", "progress customers"}) {
             for (const QString &size : sizes)
                 QTest::addRow("%s %s", window, size.isEmpty() ? "desktop" : qPrintable(size + QStringLiteral("pt")))
                     << QString::fromLatin1(window) << size.toInt();
@@ -263,6 +292,7 @@ private Q_SLOTS:
         QApplication::setFont(m_font);
         delete m_update;
         delete m_progress;
+        delete m_gate;
         if (auto *w = AboutBox::existing())
             w->close();
         if (auto *w = Help::existing())
@@ -274,6 +304,7 @@ private Q_SLOTS:
         delete GUI::instance();
         QFile::remove(prefModule::customersFilePath());
         QFile::remove(prefModule::moneyFilePath());
+        QFile::remove(prefModule::playersFilePath());
         shop::setCurrentCurrency(shop::CurrencyId::USD);
     }
 

@@ -2,11 +2,13 @@
 // the customer pays, the child counts the change back and the game checks it.
 // With customers off the counter is as it always was.
 #include "counter/customer.h"
+#include "counter/parentgate.h"
 #include "counter/tables.h"
 #include "counter/ticket.h"
 #include "counterfixture.h"
 #include "shop/customer.h"
 #include "shop/customerfile.h"
+#include "shop/players.h"
 #include "shop/rules.h"
 #include "support/testmain.h"
 #include "ui/menus.h"
@@ -237,6 +239,38 @@ QStringList heardFor(voice::RecordingPlayer &rec, const std::function<void()> &s
     return std::exchange(rec.heard, before);
 }
 
+void writePlayers(const QByteArray &file)
+{
+    QDir().mkpath(prefModule::prefsFolder());
+    QFile f(prefModule::playersFilePath());
+    if (!f.open(QIODevice::WriteOnly))
+        fail(u"cannot write the players' file"_s);
+    f.write(file);
+}
+
+// The counter window, active, as a child at the keyboard has it.
+GUI *activeCounter()
+{
+    GUI *gui = GUI::instance();
+    gui->activateWindow();
+    if (!QTest::qWaitForWindowActive(gui))
+        fail(u"the counter is not the active window"_s);
+    return gui;
+}
+
+// The chooser once it has come up, active. Offscreen, the counter may take
+// the keyboard back as its ticket shows, which no window manager does.
+QWidget *activeChooser()
+{
+    if (!QTest::qWaitFor([] { return desk()->chooser() && desk()->chooser()->isVisible(); }))
+        return fail(u"no chooser"_s), nullptr;
+    QWidget *chooser = desk()->chooser();
+    chooser->activateWindow();
+    if (!QTest::qWaitFor([chooser] { return QApplication::activeWindow() == chooser; }))
+        fail(u"the chooser is not the active window"_s);
+    return chooser;
+}
+
 // Serves the customer on the counter right: rung up, the change in fewest pieces, OK.
 bool serve()
 {
@@ -272,6 +306,8 @@ private Q_SLOTS:
         closeGame();
         QDir(prefModule::customersFilePath()).removeRecursively();
         QFile::remove(prefModule::customersFilePath());
+        QFile::remove(prefModule::playersFilePath());
+        counter::setGateAnswerer(nullptr);
     }
 
     void offByDefault()
@@ -1023,6 +1059,247 @@ private Q_SLOTS:
         QVERIFY(strip.pieceRect(2).width() > strip.pieceRect(2).height());
         QVERIFY(strip.pieceRect(1).width() > strip.pieceRect(0).width());
         QVERIFY(strip.pieceRect(0).width() > strip.pieceRect(3).width());
+    }
+
+    // Two children at one counter: each plays at their own level with their
+    // own tally, across a restart, and chooses themselves with the keyboard.
+    void twoChildrenKeepTheirOwn()
+    {
+        writePlayers("#Current 1\n#Player 1\n#Name Ann\n#Colour blue\n#Picture moon\n#Level 1\n#Served 3\n"
+                     "#RightFirstTime 2\n#Player 2\n#Name Ben\n#Colour green\n#Level 3\n#Served 10\n"
+                     "#RightFirstTime 9\n");
+        startWith(customersFile(1, 5, "#Served 3\n#RightFirstTime 2\n"));
+        QWidget *chooser = activeChooser();
+        QCOMPARE(chooser->objectName(), u"PlayerChooser"_s);
+        // The child playing last has the focus; Tab passes Remove to the next child.
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"PlayerButton1"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), u"Ben, green star, key 2"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!chooser->isVisible());
+        QCOMPARE(desk()->order().level, 3);
+        QCOMPARE(ticketText("CustomerPlayer"), u"Ben is playing"_s);
+        QCOMPARE(ticketText("CustomerTally"), u"Served right the first time: 9 of 10"_s);
+        QVERIFY(serve());
+        QCOMPARE(ticketText("CustomerTally"), u"Served right the first time: 10 of 11"_s);
+        closeGame();
+
+        startWith(customersFile(3, 5, "#Served 11\n#RightFirstTime 10\n"));
+        QCOMPARE(desk()->players().current, u"2"_s);
+        QTest::keyClick(activeChooser(), Qt::Key_1);
+        QCOMPARE(desk()->order().level, 1);
+        QCOMPARE(ticketText("CustomerPlayer"), u"Ann is playing"_s);
+        QCOMPARE(ticketText("CustomerTally"), u"Served right the first time: 2 of 3"_s);
+        const prefModule::Players saved = prefModule::loadPlayers(prefModule::loadCustomers());
+        QCOMPARE(saved.find(u"2"_s)->tally, (shop::Tally{11, 10}));
+        QCOMPARE(saved.find(u"2"_s)->level, 3);
+
+        // A third child, added from the chooser by the keyboard alone.
+        QVERIFY(chooseMenuItem("FileChangePlayer"));
+        auto *name = activeChooser()->findChild<QLineEdit *>(u"PlayerNewName"_s);
+        QTest::keyClicks(name, u"Cy"_s);
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(desk()->players().list.size(), std::size_t(3));
+        QVERIFY(desk()->chooser()->findChild<QWidget *>(u"PlayerButton3"_s));
+        QCOMPARE(prefModule::loadPlayers(prefModule::loadCustomers()).list.back().name, u"Cy"_s);
+    }
+
+    // Every customer served or skipped reaches the record hook as it went;
+    // a problem it reports is told to the parent on the ticket.
+    void eachCustomerIsRecorded_data()
+    {
+        QTest::addColumn<int>("wrongCounts"); // before the right one; 2: shown; -1: skipped before Total
+        QTest::addColumn<bool>("skipWhileCounting");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("right at once") << 0 << false << QString();
+        QTest::newRow("right the second time") << 1 << false << QString();
+        QTest::newRow("shown after two misses") << 2 << false << u"The history could not be kept."_s;
+        QTest::newRow("skipped before paying") << -1 << false << QString();
+        QTest::newRow("skipped while counting, after a miss") << 1 << true << QString();
+    }
+
+    void eachCustomerIsRecorded()
+    {
+        QFETCH(int, wrongCounts);
+        QFETCH(bool, skipWhileCounting);
+        QFETCH(QString, problem);
+        startWith(customersFile(2, 6));
+        std::vector<shop::ServedCustomer> kept;
+        desk()->setRecord([&](const shop::ServedCustomer &c) {
+            kept.push_back(c);
+            return problem;
+        });
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+        const shop::CustomerOrder order = desk()->order();
+        const qint32 change = order.change();
+        std::vector<qint32> wrong = shop::fewestPieces(change);
+        wrong.push_back(1);
+        if (wrongCounts >= 0) {
+            QVERIFY(ringUp(order));
+            for (int k = 0; k < wrongCounts; ++k)
+                QVERIFY(countBack(wrong) && press(u"OK"));
+        }
+        if (wrongCounts < 0 || skipWhileCounting)
+            QVERIFY(press(u"BevelButton11"));
+        else if (wrongCounts < 2)
+            QVERIFY(countBack(shop::fewestPieces(change)) && press(u"OK"));
+        QCOMPARE(kept.size(), std::size_t(1));
+        const shop::ServedCustomer &c = kept.front();
+        const bool skipped = wrongCounts < 0 || skipWhileCounting;
+        QCOMPARE(c.player, u"1"_s);
+        QCOMPARE(c.level, 2);
+        QCOMPARE(c.money, u"USD"_s);
+        QCOMPARE(c.total, order.total);
+        QCOMPARE(c.cash, order.cash);
+        QCOMPARE(c.cashPieces, order.cashPieces);
+        QCOMPARE(c.expectedChange, change);
+        std::vector<std::vector<qint32>> counts(std::size_t(std::max(wrongCounts, 0)), wrong);
+        if (!skipped && wrongCounts < 2)
+            counts.push_back(shop::fewestPieces(change));
+        QCOMPARE(c.counts, counts);
+        QCOMPARE(c.misses, std::max(wrongCounts, 0));
+        QCOMPARE(c.hintShown, wrongCounts > 0);
+        QCOMPARE(c.shownRight, wrongCounts == 2);
+        QCOMPARE(c.skipped, skipped);
+        QCOMPARE(c.rightFirstTime(), wrongCounts == 0);
+        QCOMPARE(c.when.timeSpec(), Qt::UTC);
+        QVERIFY(c.when >= before.addSecs(-1) && c.when <= QDateTime::currentDateTimeUtc());
+        QCOMPARE(orderTicket()->view().parentNote.contains(u"history"_s), !problem.isEmpty());
+        // The level's own changes and start-ups are no skips.
+        if (!skipped)
+            QVERIFY(press(u"BevelButton11"));
+        desk()->setRecord({});
+        QCOMPARE(kept.size(), std::size_t(1));
+    }
+
+    // A run of right customers offers the next level, taken with Y or left
+    // with N (Next Order); a run of misses steps back, kindly; a level a
+    // parent chose never moves.
+    void levelFollowsTheChild_data()
+    {
+        QTest::addColumn<QByteArray>("player");
+        QTest::addColumn<int>("misses"); // of the customer served: 0 right, 2 shown
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("nextLevel");
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<bool>("steppedBack");
+        QTest::newRow("offer taken") << QByteArray("#RightInARow 4\n") << 0 << int(Qt::Key_Y) << 3 << true << false;
+        QTest::newRow("offer left for now")
+            << QByteArray("#RightInARow 4\n") << 0 << int(Qt::Key_N) << 2 << true << false;
+        QTest::newRow("one short of the offer")
+            << QByteArray("#RightInARow 3\n") << 0 << int(Qt::Key_Y) << 2 << false << false;
+        QTest::newRow("stepped back") << QByteArray("#MissedInARow 2\n") << 2 << int(Qt::Key_N) << 1 << false << true;
+        QTest::newRow("a fixed level stays up")
+            << QByteArray("#LevelFixed Yes\n#RightInARow 4\n") << 0 << int(Qt::Key_Y) << 2 << false << false;
+        QTest::newRow("a fixed level stays down")
+            << QByteArray("#LevelFixed Yes\n#MissedInARow 2\n") << 2 << int(Qt::Key_N) << 2 << false << false;
+    }
+
+    void levelFollowsTheChild()
+    {
+        QFETCH(QByteArray, player);
+        QFETCH(int, misses);
+        QFETCH(int, key);
+        QFETCH(int, nextLevel);
+        QFETCH(bool, offered);
+        QFETCH(bool, steppedBack);
+        writePlayers("#Player 1\n#Level 2\n" + player);
+        startWith(customersFile(2, 6));
+        GUI *gui = activeCounter();
+        const shop::CustomerOrder order = desk()->order();
+        QVERIFY(ringUp(order));
+        for (int k = 0; k < misses; ++k)
+            QVERIFY(countBack({1}) && press(u"OK"));
+        if (misses < 2)
+            QVERIFY(countBack(shop::fewestPieces(order.change())) && press(u"OK"));
+        QCOMPARE(desk()->stage(), CustomerDesk::Stage::Served);
+        const counter::OrderTicket::View &view = orderTicket()->view();
+        QCOMPARE(view.offer, offered ? u"Five right in a row! Ready for bigger money?"_s : QString());
+        QCOMPARE(desk()->ticket()->findChild<QWidget *>(u"CustomerLevelUp"_s)->isVisibleTo(desk()->ticket()), offered);
+        QCOMPARE(view.levelNote.isEmpty(), !steppedBack);
+        QTest::keyClick(gui, Qt::Key(key));
+        if (key == Qt::Key_Y && !offered) {
+            // Y without an offer does nothing: Next Order goes on.
+            QCOMPARE(desk()->stage(), CustomerDesk::Stage::Served);
+            QTest::keyClick(gui, Qt::Key_N);
+        }
+        QCOMPARE(desk()->stage(), CustomerDesk::Stage::Ordering);
+        QCOMPARE(desk()->order().level, nextLevel);
+        QVERIFY(orderTicket()->view().offer.isEmpty() && orderTicket()->view().levelNote.isEmpty());
+        QCOMPARE(prefModule::loadCustomers().level, nextLevel);
+        QCOMPARE(prefModule::loadPlayers(prefModule::loadCustomers()).list.front().level, nextLevel);
+        QVERIFY(menuItem("CustomerLevel1")->isChecked() == (nextLevel == 1));
+    }
+
+    // While customers come, a grown-up's setting changes only once the
+    // gate's sum is answered; unanswered, everything stays as it was.
+    void gateGuardsGrownUpsSettings_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("answered");
+        for (const char *setting : {"level", "level follows", "money", "prices", "gate off", "removing a child"}) {
+            QTest::addRow("%s, answered", setting) << QString::fromLatin1(setting) << true;
+            QTest::addRow("%s, not answered", setting) << QString::fromLatin1(setting) << false;
+        }
+    }
+
+    void gateGuardsGrownUpsSettings()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, answered);
+        writePlayers("#Gate On\n#Player 1\n#LevelFixed " + QByteArray(setting == u"level follows" ? "Yes" : "No")
+                     + "\n#Player 2\n");
+        startWith(customersFile(2, 6));
+        QTRY_VERIFY(desk()->chooser() && desk()->chooser()->isVisible());
+        desk()->chooser()->close();
+        int asked = 0;
+        counter::setGateAnswerer([&](QWidget *) {
+            ++asked;
+            return answered;
+        });
+        bool changed = false;
+        if (setting == u"level") {
+            QVERIFY(chooseMenuItem("CustomerLevel3"));
+            // A level a parent chose stays where it was put.
+            changed = desk()->remembered().level == 3 && desk()->order().level == 3
+                      && desk()->players().currentPlayer().levelFixed;
+            QCOMPARE(menuItem("CustomerLevel3")->isChecked(), changed);
+            QCOMPARE(menuItem("CustomerLevel2")->isChecked(), !changed);
+        } else if (setting == u"level follows") {
+            QVERIFY(chooseMenuItem("CustomerLevelFollows"));
+            changed = !desk()->players().currentPlayer().levelFixed;
+            QCOMPARE(menuItem("CustomerLevelFollows")->isChecked(), changed);
+        } else if (setting == u"money") {
+            QVERIFY(chooseMenuItem("MoneyGBP"));
+            changed = shop::currentCurrency().id == shop::CurrencyId::GBP;
+            QCOMPARE(menuItem("MoneyUSD")->isChecked(), !changed);
+        } else if (setting == u"prices") {
+            // Held back here; let through, the application opens the window.
+            changed = !menus::dispatch(u"PricesShow"_s, GUI::instance());
+        } else if (setting == u"gate off") {
+            QVERIFY(chooseMenuItem("FileParentGate"));
+            changed = !desk()->players().gateOn();
+            QCOMPARE(menuItem("FileParentGate")->isChecked(), !changed);
+        } else if (setting == u"removing a child") {
+            QVERIFY(chooseMenuItem("FileChangePlayer"));
+            QTest::mouseClick(desk()->chooser()->findChild<QWidget *>(u"PlayerRemove2"_s), Qt::LeftButton);
+            changed = desk()->players().list.size() == 1;
+        }
+        QCOMPARE(asked, 1);
+        QCOMPARE(changed, answered);
+        QCOMPARE(prefModule::loadCustomers().level, desk()->remembered().level);
+        // The gate's own window: the sum, the answer field named by it, OK.
+        shop::Dice dice(3);
+        counter::ParentGate gate(dice);
+        auto *field = gate.findChild<QLineEdit *>(u"ParentGateAnswer"_s);
+        QCOMPARE(field->accessibleName(), gate.question().text());
+        field->setText(QString::number(gate.question().answer() + 1));
+        gate.accept();
+        QCOMPARE(gate.result(), int(QDialog::Rejected));
+        field->setText(QString::number(gate.question().answer()));
+        gate.accept();
+        QCOMPARE(gate.result(), int(QDialog::Accepted));
     }
 
     void ticketCanBeSaid()
