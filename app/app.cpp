@@ -4,14 +4,19 @@
 #include "app/sessionend.h"
 #include "buildinfo.h"
 #include "counter/controls.h"
+#include "counter/customer.h"
 #include "counter/gui.h"
+#include "counter/playerchooser.h"
 #include "help/aboutbox.h"
 #include "help/help.h"
+#include "history/history.h"
 #include "prices/prices.h"
+#include "progress/progresswindow.h"
 #include "shop/prefs.h"
 #include "shop/state.h"
 #include "ui/keyplace.h"
 #include "ui/menus.h"
+#include "ui/onewindow.h"
 #include "ui/ui.h"
 #include "update/selftest.h"
 #include "voice/player.h"
@@ -68,6 +73,7 @@ GUI *App::gui() const
 App::~App()
 {
     menus::clearAppHandlers();
+    delete m_progress;
     delete m_gui;
 }
 
@@ -81,6 +87,7 @@ void App::registerHandlers()
         {"PricesShow", &App::_PricesShow_Action},
         {"HelpShow", &App::_HelpShow_Action},
         {"FilePrintHelp", &App::_FilePrintHelp_Action},
+        {"FileProgress", &App::_FileProgress_Action},
     };
     for (const auto &[name, handler] : table)
         menus::setAppHandler(QString::fromLatin1(name), [this, h = handler] { return (this->*h)(); });
@@ -122,6 +129,8 @@ void App::bringCounterToFront()
 GUI *App::lateStartUp()
 {
     m_gui = new GUI();
+    // Every customer served or skipped goes into the child's history.
+    m_gui->customers->setRecord([this](const shop::ServedCustomer &c) { return recordCustomer(c); });
     m_gui->Event_Open();
     m_gui->show();
     // Looking the icon up in the theme costs several milliseconds: do it
@@ -191,4 +200,46 @@ bool App::_HelpShow_Action()
 bool App::_FilePrintHelp_Action()
 {
     return printHelpFromApp();
+}
+
+history::History &App::history()
+{
+    if (!m_history) {
+        m_history = std::make_unique<history::History>();
+        m_history->open();
+    }
+    return *m_history;
+}
+
+QString App::recordCustomer(const shop::ServedCustomer &customer)
+{
+    return history().record(customer) ? QString() : history().problem();
+}
+
+QWidget *App::progressWindow() const
+{
+    return m_progress;
+}
+
+bool App::_FileProgress_Action()
+{
+    if (!m_progress) {
+        progress::ProgressSource source;
+        source.players = [this] {
+            std::vector<progress::PlayerEntry> players;
+            if (m_gui)
+                for (const prefModule::Player &p : m_gui->customers->players().list)
+                    players.push_back({p.id, p.name, counter::playerColour(p.colour)});
+            return players;
+        };
+        source.customers = [this](const QString &id) { return history().customers(id); };
+        // Forgetting a child's customers is a grown-up's decision.
+        source.clearHistory = [this](const QString &id) {
+            return m_gui && m_gui->customers->parentAllows(true) && history().clear(id);
+        };
+        source.problem = [this] { return history().problem(); };
+        m_progress = new progress::ProgressWindow(std::move(source));
+    }
+    ui::showInFront(m_progress);
+    return true;
 }

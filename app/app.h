@@ -3,11 +3,20 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 
 class GUI;
 class OneGame;
 class QAction;
+class QWidget;
+
+namespace history {
+class History;
+}
+namespace shop {
+struct ServedCustomer;
+}
 
 class App : public QApplication
 {
@@ -24,6 +33,9 @@ public:
     bool _PricesShow_Action();
     bool _HelpShow_Action();
     bool _FilePrintHelp_Action();
+    // The parent's Progress window (File menu, once customers have come).
+    bool _FileProgress_Action();
+    QWidget *progressWindow() const;
 
     // Accessors of the Sound items in the application's bar (the counter window's).
     QAction *SoundSoundOn() const;
@@ -49,6 +61,12 @@ public:
 private:
     void registerHandlers();
     void bringCounterToFront();
+    // The children's history, opened when first needed: its check of the
+    // file costs milliseconds the first frame must not wait for.
+    history::History &history();
+    QString recordCustomer(const shop::ServedCustomer &customer);
     QPointer<GUI> m_gui;
     OneGame *m_oneGame = nullptr;
+    std::unique_ptr<history::History> m_history;
+    QPointer<QWidget> m_progress;
 };

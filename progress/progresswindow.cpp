@@ -318,6 +318,19 @@ ProgressWindow::ProgressWindow(ProgressSource source, QWidget *parent)
     m_summary->setFont(text);
     top->addWidget(m_summary, 1);
     root->addLayout(top);
+    // A history that could not be read, or cannot keep new customers, says
+    // so above the report: the parent otherwise reads an empty or an old
+    // report as the child's.
+    m_problem = new QLabel(this);
+    m_problem->setObjectName(QStringLiteral("HistoryProblem"));
+    m_problem->setFont(text);
+    m_problem->setWordWrap(true);
+    m_problem->setTextFormat(Qt::PlainText);
+    QPalette warning = m_problem->palette();
+    warning.setColor(QPalette::WindowText, QColor(0x9b, 0x1c, 0x1c));
+    m_problem->setPalette(warning);
+    m_problem->hide();
+    root->addWidget(m_problem);
 
     // The report in two tabs, or words alone for a child without customers.
     m_pages = new QStackedWidget(this);
@@ -437,6 +450,9 @@ void ProgressWindow::showPlayer(int index)
     if (m_current >= 0 && m_source.customers)
         m_customers = m_source.customers(m_players[std::size_t(m_current)].id);
     m_report = shop::progressReport(m_customers, QDate::currentDate());
+    const QString problem = m_source.problem ? m_source.problem() : QString();
+    m_problem->setText(problem);
+    m_problem->setVisible(!problem.isEmpty());
 
     const QString name = childName();
     if (m_customers.empty()) {

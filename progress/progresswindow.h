@@ -37,6 +37,8 @@ struct ProgressSource {
     std::function<std::vector<PlayerEntry>()> players;
     std::function<std::vector<shop::ServedCustomer>(const QString &playerId)> customers; // oldest first
     std::function<bool(const QString &playerId)> clearHistory; // behind the parent's gate; may be empty
+    // Why the history could not be read or kept, for the parent; may be empty.
+    std::function<QString()> problem;
 };
 
 // Where Export CSV… saves: the real one asks with the desktop's save dialog;
@@ -92,6 +94,7 @@ private:
 
     QComboBox *m_chooser = nullptr;
     QLabel *m_summary = nullptr;
+    QLabel *m_problem = nullptr;       // the history's trouble, when it has one
     QStackedWidget *m_pages = nullptr; // the report, or the words for an empty history
     QLabel *m_empty = nullptr;
     QTabWidget *m_tabs = nullptr;

@@ -1,9 +1,14 @@
 #include "app/app.h"
+#include "counter/customer.h"
 #include "counter/gui.h"
 #include "help/aboutbox.h"
 #include "help/help.h"
 #include "help/printing.h"
+#include "history/history.h"
 #include "prices/prices.h"
+#include "progress/progresswindow.h"
+#include "shop/customerfile.h"
+#include "shop/players.h"
 #include "shop/prefs.h"
 #include "shop/state.h"
 #include "support/testmain.h"
@@ -172,7 +177,10 @@ private Q_SLOTS:
         delete selfTest::existing();
         if (Prices *p = Prices::existing())
             delete p;
+        delete app()->progressWindow();
         delete GUI::instance();
+        QFile::remove(prefModule::customersFilePath());
+        QFile::remove(prefModule::playersFilePath());
     }
 
     void menuBarsAsTheTablesGive()
@@ -338,6 +346,38 @@ private Q_SLOTS:
         // Where the window system keeps the stacking order, it is on top.
         if (QGuiApplication::platformName() == u"xcb")
             QTRY_COMPARE(QApplication::topLevelAt(shown->geometry().center()), shown);
+    }
+
+    // A customer served or skipped is kept in the child's history, and the
+    // Progress window reads it back for that child, the newest first.
+    void customersGoIntoTheProgressWindow()
+    {
+        GUI *gui = app()->lateStartUp();
+        QVERIFY(choose("FileCustomers"));
+        QVERIFY(gui->customers->isOn() && !gui->customers->order().isEmpty());
+        const qint32 skippedTotal = gui->customers->order().total;
+        const QString child = gui->customers->players().currentPlayer().id;
+        const std::size_t before = history::History().customers(child).size();
+        // Next Order before the customer is served: a skip.
+        auto *nextOrder = gui->findChild<QPushButton *>(u"BevelButton11"_s);
+        QVERIFY(nextOrder);
+        nextOrder->click();
+
+        history::History kept;
+        QVERIFY2(kept.open(), qPrintable(kept.problem()));
+        const std::vector<shop::ServedCustomer> customers = kept.customers(child);
+        QCOMPARE(customers.size(), before + 1);
+        QVERIFY(customers.back().skipped);
+        QCOMPARE(customers.back().total, skippedTotal);
+
+        QVERIFY(choose("FileProgress"));
+        auto *window = qobject_cast<progress::ProgressWindow *>(app()->progressWindow());
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->report().customers, int(before + 1));
+        QCOMPARE(window->report().latest.front().verdict, u"Skipped"_s);
+        // Asked for again, the same window comes to the front.
+        QVERIFY(choose("FileProgress"));
+        QCOMPARE(app()->progressWindow(), window);
     }
 
     // Print Help (Ctrl+P) and Quit (Ctrl+Q) from the keyboard, whichever

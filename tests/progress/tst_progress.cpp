@@ -223,6 +223,25 @@ private Q_SLOTS:
         QVERIFY(!window.findChild<QPushButton *>(QStringLiteral("ClearHistory"))->isEnabled());
     }
 
+    // A history that cannot be read or kept says so above the report, in
+    // the parent's words; an empty report alone would read as the child's.
+    void historyTrouble()
+    {
+        FakeHistory history;
+        ProgressSource source = history.source();
+        QString problem = QStringLiteral("The history file is damaged.");
+        source.problem = [&problem] { return problem; };
+        ProgressWindow window(source);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *line = window.findChild<QLabel *>(QStringLiteral("HistoryProblem"));
+        QVERIFY(line && line->isVisible());
+        QCOMPARE(line->text(), problem);
+        problem.clear();
+        window.showPlayer(1);
+        QVERIFY(!line->isVisible());
+    }
+
     // One child: a name, no chooser; no clearing where the source has none.
     void oneChild()
     {
