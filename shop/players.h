@@ -58,11 +58,11 @@ struct Player {
 struct Players {
     std::vector<Player> list; // never empty once loaded
     QString current;          // the id of the child playing now
-    // The parent's gate as a parent set it; unset, it guards once there are
-    // two or more children, when one could change another's settings.
+    // The parent's gate as a parent set it; unset, it is on: a child alone at
+    // the counter is the one it is for.
     std::optional<bool> gateChosen;
 
-    bool gateOn() const { return gateChosen.value_or(list.size() > 1); }
+    bool gateOn() const { return gateChosen.value_or(true); }
     Player *find(const QString &id);
     const Player *find(const QString &id) const;
     Player &currentPlayer(); // the current child, or the first (made if there is none)

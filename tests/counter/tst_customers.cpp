@@ -299,15 +299,25 @@ class TestCustomers : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { voice::setPlayer(&rec); }
+    void initTestCase()
+    {
+        voice::setPlayer(&rec);
+        answerAsAParent();
+    }
     void cleanupTestCase() { voice::setPlayer(nullptr); }
+    // A grown-up answers the gate unless a test asks otherwise: the real one
+    // would wait for a person.
+    static void answerAsAParent()
+    {
+        counter::setGateAnswerer([](QWidget *) { return true; });
+    }
     void cleanup()
     {
         closeGame();
         QDir(prefModule::customersFilePath()).removeRecursively();
         QFile::remove(prefModule::customersFilePath());
         QFile::remove(prefModule::playersFilePath());
-        counter::setGateAnswerer(nullptr);
+        answerAsAParent();
     }
 
     void offByDefault()

@@ -3,6 +3,7 @@
 // in the money chosen; the choice is kept in its own file; customers pay
 // with that money.
 #include "counter/customer.h"
+#include "counter/parentgate.h"
 #include "counter/tables.h"
 #include "counterfixture.h"
 #include "shop/currency.h"
@@ -76,8 +77,18 @@ class TestMoney : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { voice::setPlayer(&rec); }
-    void cleanupTestCase() { voice::setPlayer(nullptr); }
+    void initTestCase()
+    {
+        voice::setPlayer(&rec);
+        // The money is chosen with customers on as a grown-up would, past
+        // the gate; the real one would wait for a person.
+        counter::setGateAnswerer([](QWidget *) { return true; });
+    }
+    void cleanupTestCase()
+    {
+        voice::setPlayer(nullptr);
+        counter::setGateAnswerer(nullptr);
+    }
     void cleanup()
     {
         closeGame();

@@ -73,12 +73,13 @@ private Q_SLOTS:
         delete dir;
     }
 
-    // The first time, the child who played so far keeps level and tally;
-    // nothing is written until there is something to keep.
+    // The first time, the child who played so far keeps level and tally,
+    // and the parent's gate is on; nothing is written until there is
+    // something to keep.
     void withoutAFileTheCustomersTallyIsTheFirstChilds()
     {
         const Players players = loadPlayers(customers(2, 7, 5));
-        QCOMPARE(describe(players), u"*1 Player 1 red star L2 7/5 0+0-"_s);
+        QCOMPARE(describe(players), u"*1 Player 1 red star L2 7/5 0+0- gate"_s);
         QVERIFY(!playersFileExists());
     }
 
@@ -118,7 +119,7 @@ private Q_SLOTS:
             << u"*1 Player 1 red star L1 0/0 0+0- | 2 Player 2 red star L1 5/5 0+3- gate"_s;
         QTest::newRow("unknown colour and picture, an empty name")
             << QByteArray("#Player 1\n#Name \n#Colour plaid\n#Picture dragon\n")
-            << u"*1 Player 1 red star L1 0/0 0+0-"_s;
+            << u"*1 Player 1 red star L1 0/0 0+0- gate"_s;
         QTest::newRow("ids missing or taken")
             << QByteArray("#Player 4\n#Name A\n#Player 4\n#Name B\n#Player\n#Name C\n")
             << u"*4 A red star L1 0/0 0+0- | 5 B red star L1 0/0 0+0- | 6 C red star L1 0/0 0+0- gate"_s;
