@@ -221,9 +221,13 @@ Players loadPlayers(const CustomerSettings &customers)
     if (!players.find(players.current))
         players.current = players.list.front().id;
     // Every version of the game keeps the level and tally of whoever played
-    // last in the customers' file: should an older version have been played
-    // since, its progress counts. A level moved there makes a fresh run.
+    // last in the customers' file: should an older version have served
+    // customers since, its progress counts. A customers' file that is behind
+    // (deleted, damaged, or not written on a full disk) takes nothing away
+    // from the child. A level moved there makes a fresh run.
     Player &now = players.currentPlayer();
+    if (customers.tally.served <= now.tally.served)
+        return players;
     if (now.level != customers.level)
         now.streak = {};
     now.level = customers.level;
