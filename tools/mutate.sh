@@ -52,6 +52,11 @@ tests_for() {
     case "$1" in
     shop/customer*) echo "tst_customer tst_customerfile tst_customers" ;;
     shop/currency.cpp | shop/moneyfile.cpp) echo "tst_currency tst_moneyfile tst_money tst_customer" ;;
+    shop/levels.cpp | shop/gate.cpp | shop/players.cpp) echo "tst_levels tst_players tst_customers" ;;
+    shop/progress.cpp) echo "tst_progressreport tst_progress" ;;
+    history/*) echo "tst_history tst_history_kills tst_shell" ;;
+    progress/*) echo "tst_progress tst_desktops" ;;
+    counter/playerchooser.cpp | counter/parentgate.cpp) echo "tst_customers tst_desktops" ;;
     shop/*) echo "tst_rules tst_order tst_prefs tst_counter tst_prices" ;;
     counter/gui.cpp) echo "tst_counter tst_access tst_prices tst_customers" ;;
     counter/customer.cpp | counter/ticket.cpp) echo "tst_customers tst_desktops tst_screens" ;;
