@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
 
 #include <algorithm>
 
@@ -153,21 +152,13 @@ bool playersFileExists()
 Players loadPlayers(const CustomerSettings &customers)
 {
     Players players;
-    QByteArray bytes;
-    if (readSmallFile(playersFilePath(), bytes)) {
+    {
         // "#Name text" lines as in the other files of the folder: the family's
         // lines first, then a "#Player id" line opening each child's.
-        const QStringList lines = QString::fromUtf8(bytes).split(u'\n');
         Player *child = nullptr;
-        for (QString line : lines) {
-            if (line.endsWith(u'\r'))
-                line.chop(1);
-            if (!line.startsWith(u'#'))
-                continue;
-            const qsizetype blank = line.indexOf(u' ');
-            const QString name = blank < 0 ? line.mid(1) : line.mid(1, blank - 1);
-            const QString text = blank < 0 ? QString() : line.mid(blank + 1).trimmed();
-            auto is = [&name](const char *key) { return shop::sameText(name, QString::fromLatin1(key)); };
+        for (const Directive &d : readDirectives(playersFilePath())) {
+            const QString &text = d.text;
+            auto is = [&d](const char *key) { return shop::sameText(d.name, QString::fromLatin1(key)); };
             if (is("Player")) {
                 child = nullptr;
                 if (players.list.size() >= std::size_t(mostPlayers))

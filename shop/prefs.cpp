@@ -76,10 +76,10 @@ std::vector<Directive> readDirectives(const QString &path)
             line.chop(1);
         if (!line.startsWith(u'#'))
             continue;
+        // A name alone ("#Player") has an empty text.
         const qsizetype blank = line.indexOf(u' ');
-        if (blank < 0)
-            continue;
-        directives.push_back({line.mid(1, blank - 1), line.mid(blank + 1).trimmed()});
+        directives.push_back(blank < 0 ? Directive{line.mid(1), {}}
+                                       : Directive{line.mid(1, blank - 1), line.mid(blank + 1).trimmed()});
     }
     return directives;
 }

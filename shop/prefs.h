@@ -28,8 +28,9 @@ void loadPrefs();
 bool readSmallFile(const QString &path, QByteArray &bytes);
 
 // The "#Name text" lines of a small file of the folder, in the order they
-// stand (the name without its "#", the text trimmed); lines of any other form
-// are passed over. Empty when there is no such file.
+// stand (the name without its "#", the text trimmed; empty after a name
+// alone); lines not starting with "#" are passed over. Empty when there is
+// no such file.
 struct Directive {
     QString name;
     QString text;

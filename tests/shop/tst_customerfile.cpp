@@ -3,6 +3,7 @@
 #include "shop/customerfile.h"
 #include "shop/prefs.h"
 #include "shop/state.h"
+#include "support/prefsfolder.h"
 #include "support/testmain.h"
 
 #include <QCoreApplication>
@@ -44,20 +45,11 @@ CustomerSettings settings(bool on, int level, int served, int right)
 class TestCustomerFile : public QObject
 {
     Q_OBJECT
-    QTemporaryDir *dir = nullptr;
+    PrefsFolderPerTest dir;
 
 private Q_SLOTS:
-    void init()
-    {
-        dir = new QTemporaryDir;
-        setPrefsFolder(dir->path());
-        resetToProgramStart();
-    }
-    void cleanup()
-    {
-        setPrefsFolder({});
-        delete dir;
-    }
+    void init() { dir.make(); }
+    void cleanup() { dir.giveBack(); }
 
     void savedAndReadBackBesideThePreferences()
     {

@@ -4,6 +4,7 @@
 #include "shop/moneyfile.h"
 #include "shop/prefs.h"
 #include "shop/state.h"
+#include "support/prefsfolder.h"
 #include "support/testmain.h"
 
 #include <QCoreApplication>
@@ -36,20 +37,11 @@ void writeFile(const QString &path, const QByteArray &bytes)
 class TestMoneyFile : public QObject
 {
     Q_OBJECT
-    QTemporaryDir *dir = nullptr;
+    PrefsFolderPerTest dir;
 
 private Q_SLOTS:
-    void init()
-    {
-        dir = new QTemporaryDir;
-        setPrefsFolder(dir->path());
-        resetToProgramStart();
-    }
-    void cleanup()
-    {
-        setPrefsFolder({});
-        delete dir;
-    }
+    void init() { dir.make(); }
+    void cleanup() { dir.giveBack(); }
 
     void everyMoneySavedAndReadBack()
     {

@@ -3,6 +3,7 @@
 #include "shop/players.h"
 #include "shop/prefs.h"
 #include "shop/state.h"
+#include "support/prefsfolder.h"
 #include "support/testmain.h"
 
 #include <QDir>
@@ -58,20 +59,11 @@ QString describe(const Players &players)
 class TestPlayers : public QObject
 {
     Q_OBJECT
-    QTemporaryDir *dir = nullptr;
+    PrefsFolderPerTest dir;
 
 private Q_SLOTS:
-    void init()
-    {
-        dir = new QTemporaryDir;
-        setPrefsFolder(dir->path());
-        resetToProgramStart();
-    }
-    void cleanup()
-    {
-        setPrefsFolder({});
-        delete dir;
-    }
+    void init() { dir.make(); }
+    void cleanup() { dir.giveBack(); }
 
     // The first time, the child who played so far keeps level and tally,
     // and the parent's gate is on; nothing is written until there is

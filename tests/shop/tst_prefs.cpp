@@ -1,5 +1,6 @@
 #include "shop/prefs.h"
 #include "shop/state.h"
+#include "support/prefsfolder.h"
 #include "support/testmain.h"
 
 #include <QCoreApplication>
@@ -44,21 +45,12 @@ const char *defaultFile = "#Window1Position 70,10\n#Item1 15\n#Item2 10\n#Item3 
 class TestPrefs : public QObject
 {
     Q_OBJECT
-    QTemporaryDir *dir = nullptr;
+    PrefsFolderPerTest dir;
     QString path() const { return dir->filePath(QStringLiteral("zingaroo2a.txt")); }
 
 private slots:
-    void init()
-    {
-        dir = new QTemporaryDir;
-        setPrefsFolder(dir->path());
-        resetToProgramStart();
-    }
-    void cleanup()
-    {
-        setPrefsFolder({});
-        delete dir;
-    }
+    void init() { dir.make(); }
+    void cleanup() { dir.giveBack(); }
 
     void defaultFolderIsTheConfigFolder()
     {
