@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -200,16 +201,21 @@ private Q_SLOTS:
         QCOMPARE(readAll(playersFilePath()), before);
     }
 
-    // Two-digit times one-digit, never a round ten, and the answer in any
-    // script's digits.
+    // Two-digit times one-digit, never a round ten, and not the same few
+    // questions over and over, whose answers a child would learn.
     void gateQuestions()
     {
+        QSet<int> tens, times;
         for (quint64 seed = 0; seed < 300; ++seed) {
             shop::Dice dice(seed);
             const shop::GateQuestion q = shop::gateQuestion(dice);
             QVERIFY(q.tens >= 12 && q.tens <= 98 && q.tens % 10 != 0);
             QVERIFY(q.times >= 3 && q.times <= 9);
+            tens.insert(q.tens);
+            times.insert(q.times);
         }
+        QVERIFY2(tens.size() > 60, qPrintable(QString::number(tens.size())));
+        QCOMPARE(times.size(), 7);
         QCOMPARE((shop::GateQuestion{16, 7}.text()), u"What is 7 \u00D7 16?"_s);
     }
 
