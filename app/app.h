@@ -25,7 +25,7 @@ public:
     App(int &argc, char **argv);
     ~App() override;
 
-    // The seven menu handlers, found by menu item name.
+    // The menu handlers of the application, found by menu item name.
     bool _SoundSoundOn_Action();
     bool _SoundSoundOff_Action();
     bool _AppleAbout_Action();
