@@ -635,7 +635,10 @@ bool CustomerDesk::okPressed()
                                             : shop::CustomerResult::NotRightFirstTime);
         updateControls();
         showTicket();
-        say([] { voice::playAndWait(Clip::SndThatsRight); });
+        say([this] {
+            voice::playAndWait(Clip::SndThatsRight);
+            sayLevelNews();
+        });
         break;
     case Check::CountAgain:
         verdict_ = Verdict::CountAgain;
@@ -660,16 +663,27 @@ bool CustomerDesk::okPressed()
         say([this, change] {
             if (change == 0) {
                 voice::playAndWait(Clip::PerfectThankYouVeryMuch);
-                return;
+            } else {
+                sayCountUp(order_.total, count_.pieces());
+                voice::playAndWait(Clip::YourChangeIs);
+                voice::SpeakAmount(change);
             }
-            sayCountUp(order_.total, count_.pieces());
-            voice::playAndWait(Clip::YourChangeIs);
-            voice::SpeakAmount(change);
+            sayLevelNews();
         });
         break;
     }
     }
     return true;
+}
+
+// What the level rule made of the customer, said after the verdict: a child
+// who cannot read the ticket yet hears the offer and the step back too.
+void CustomerDesk::sayLevelNews() const
+{
+    if (offer_)
+        voice::playAndWait(Clip::SndReadyForMore);
+    else if (steppedBack_)
+        voice::playAndWait(Clip::SndEasierOnes);
 }
 
 void CustomerDesk::deadPress()

@@ -159,6 +159,7 @@ private:
     void updateMenu();
     void updateControls();
     void say(const std::function<void()> &clips);
+    void sayLevelNews() const;
     void save();
     void openChooser();
     // The customer done with: kept, the level rule applied, the files saved.

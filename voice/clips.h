@@ -1,6 +1,6 @@
 #pragma once
 // The voice clips: the forty of the counter, then the customers' own, then
-// the words of the other families' money. Each is the WAV file "<name>.wav"
+// the words of the other families' money, then what the level rule says. Each is the WAV file "<name>.wav"
 // in the program's Resources folder.
 #include <QString>
 #include <array>
@@ -25,11 +25,13 @@ enum class Clip {
     // "one" is recorded with it, as "one dollar" is.
     SndOnePound, SndPounds, SndOnePenny, SndPence, SndEuro, SndCent, SndOneRupee, SndRupees, SndRand,
     SndThousand, SndMillion, SndLakh, SndCrore,
+    // The level that follows the child: the next one offered, a step back.
+    SndReadyForMore, SndEasierOnes,
 };
 // clang-format on
 
 inline constexpr int counterClipCount = 40;
-inline constexpr int clipCount = 76;
+inline constexpr int clipCount = 78;
 
 struct ClipInfo {
     Clip clip;
@@ -114,6 +116,8 @@ inline constexpr std::array<ClipInfo, clipCount> clipTable{{
     {Clip::SndMillion, "SndMillion", "million"},
     {Clip::SndLakh, "SndLakh", "lakh"},
     {Clip::SndCrore, "SndCrore", "crore"},
+    {Clip::SndReadyForMore, "SndReadyForMore", "ready for bigger money"},
+    {Clip::SndEasierOnes, "SndEasierOnes", "let's try some easier ones"},
 }};
 
 inline QString clipName(Clip clip)

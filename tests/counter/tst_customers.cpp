@@ -1228,6 +1228,10 @@ private Q_SLOTS:
         QCOMPARE(view.offer, offered ? u"Five right in a row! Ready for bigger money?"_s : QString());
         QCOMPARE(desk()->ticket()->findChild<QWidget *>(u"CustomerLevelUp"_s)->isVisibleTo(desk()->ticket()), offered);
         QCOMPARE(view.levelNote.isEmpty(), !steppedBack);
+        // Said too, after the verdict, for a child who cannot read it yet.
+        QVERIFY(!rec.heard.isEmpty());
+        QCOMPARE(rec.heard.last() == u"SndReadyForMore"_s, offered);
+        QCOMPARE(rec.heard.last() == u"SndEasierOnes"_s, steppedBack);
         QTest::keyClick(gui, Qt::Key(key));
         if (key == Qt::Key_Y && !offered) {
             // Y without an offer does nothing: Next Order goes on.
