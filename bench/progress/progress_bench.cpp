@@ -1,11 +1,13 @@
 // How long a parent waits for the Progress window: made from an in-memory
 // source holding a year of customers for three children (about 25 a day
 // each), then shown and painted once, timed in milliseconds. Switching to
-// another child is timed the same way.
+// another child is timed the same way. Then the same from that year kept in
+// a history database, read back as the game reads it.
 //
 // Usage: zbench_progress [runs (7)] [customers a day (25)]
 // Prints figures; never fails. Runs offscreen unless QT_QPA_PLATFORM says
 // otherwise.
+#include "history/history.h"
 #include "progress/progresswindow.h"
 #include "shop/currency.h"
 
@@ -14,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -96,31 +99,46 @@ int main(int argc, char **argv)
     // A copy per call, as a database read hands the window its own.
     source.customers = [&history](const QString &id) { return history[id]; };
 
-    std::vector<double> open, construct, change;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer t;
-        t.start();
-        auto *w = new progress::ProgressWindow(source);
-        const double made = double(t.nsecsElapsed()) / 1e6;
-        w->show();
-        paintOnce(*w);
-        open.push_back(double(t.nsecsElapsed()) / 1e6);
-        construct.push_back(made);
-        t.restart();
-        w->findChild<QComboBox *>()->setCurrentIndex(1 + run % 2);
-        paintOnce(*w);
-        change.push_back(double(t.nsecsElapsed()) / 1e6);
-        delete w;
-        QCoreApplication::processEvents();
-    }
-    std::printf("history: 3 children, %zu customers in all (a year, about %d a day each)\n", total, perDay);
-    std::printf("%-34s %10s %10s %10s\n", "ms, over runs", "median", "min", "max");
-    auto row = [](const char *name, const std::vector<double> &v) {
-        std::printf("%-34s %10.1f %10.1f %10.1f\n", name, median(v), *std::ranges::min_element(v),
-                    *std::ranges::max_element(v));
+    const auto measure = [runs](const progress::ProgressSource &source, const char *from) {
+        std::vector<double> open, construct, change;
+        for (int run = 0; run < runs; ++run) {
+            QElapsedTimer t;
+            t.start();
+            auto *w = new progress::ProgressWindow(source);
+            const double made = double(t.nsecsElapsed()) / 1e6;
+            w->show();
+            paintOnce(*w);
+            open.push_back(double(t.nsecsElapsed()) / 1e6);
+            construct.push_back(made);
+            t.restart();
+            w->findChild<QComboBox *>()->setCurrentIndex(1 + run % 2);
+            paintOnce(*w);
+            change.push_back(double(t.nsecsElapsed()) / 1e6);
+            delete w;
+            QCoreApplication::processEvents();
+        }
+        std::printf("%-34s %10s %10s %10s\n", from, "median", "min", "max");
+        auto row = [](const char *name, const std::vector<double> &v) {
+            std::printf("%-34s %10.1f %10.1f %10.1f\n", name, median(v), *std::ranges::min_element(v),
+                        *std::ranges::max_element(v));
+        };
+        row("made (constructor)", construct);
+        row("made, shown and painted", open);
+        row("another child, painted", change);
     };
-    row("made (constructor)", construct);
-    row("made, shown and painted", open);
-    row("another child, painted", change);
+    std::printf("history: 3 children, %zu customers in all (a year, about %d a day each)\n", total, perDay);
+    measure(source, "ms, from memory");
+
+    QTemporaryDir folder;
+    history::History kept(folder.filePath(QStringLiteral("zingaroo-history.sqlite")));
+    if (!kept.open()) {
+        std::printf("no history database: %s\n", qPrintable(kept.problem()));
+        return 0;
+    }
+    for (const auto &[id, customers] : history)
+        for (const shop::ServedCustomer &c : customers)
+            kept.record(c);
+    source.customers = [&kept](const QString &id) { return kept.customers(id); };
+    measure(source, "ms, from the history database");
     return 0;
 }
