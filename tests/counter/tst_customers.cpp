@@ -328,6 +328,10 @@ private Q_SLOTS:
         QVERIFY(!menuItem("CustomerLevel2")->isChecked() && !menuItem("CustomerLevel3")->isChecked());
         QCOMPARE(desk()->stage(), CustomerDesk::Stage::Away);
         QVERIFY(!desk()->ticket());
+        // Nothing of the children's progress shows in a family that never
+        // had customers.
+        for (const char *item : {"FileChangePlayer", "FileProgress", "FileParentGate", "CustomerLevelFollows"})
+            QVERIFY2(menuItem(item) && !menuItem(item)->isVisible(), item);
         // The money buttons and OK do what they always did.
         QVERIFY(pressAll({u"BevelButton1", u"BevelButton9"}));
         QVERIFY(pay({u"$1"}));
@@ -337,6 +341,7 @@ private Q_SLOTS:
         GUI::instance()->savePreferences();
         QVERIFY(!QFile::exists(prefModule::customersFilePath()));
         QCOMPARE(readFile(prefModule::prefsFilePath()).count(u'\n'), 11);
+        QVERIFY(!prefModule::playersFileExists());
     }
 
     void servedAtEveryLevel_data()
