@@ -327,6 +327,9 @@ private Q_SLOTS:
                 QVERIFY(!shown->isActiveWindow());
             }
             const QImage image = shown->grab().toImage();
+            // The game's own lime, never the desktop's dark window colour
+            // (a corner is window background in every one of them).
+            QCOMPARE(image.pixelColor(1, image.height() - 2), ui::background);
             const QList<textcheck::TextBox> boxes = textcheck::textBoxes(shown);
             QVERIFY(!boxes.isEmpty());
             for (const textcheck::TextBox &box : boxes) {
