@@ -544,6 +544,11 @@ void ProgressWindow::fillTables()
         m_kinds->setItem(row, 1, cell(QString::number(a.customers), number));
         m_kinds->setItem(row, 2, cell(QString::number(a.misses), number));
     }
+    // An empty table would read as broken: say in words that none came up.
+    if (m_report.hardAmounts.empty()) {
+        m_kinds->setRowCount(1);
+        m_kinds->setItem(0, 0, cell(QStringLiteral("None of these yet")));
+    }
     // The kinds' names whole in whatever font the desktop gives: the table
     // takes the width they need and the chart the rest.
     QHeaderView *header = m_kinds->horizontalHeader();

@@ -242,6 +242,20 @@ private Q_SLOTS:
         QVERIFY(!line->isVisible());
     }
 
+    // Customers whose change was of none of the kinds leave the table with
+    // words in it, not empty as if broken.
+    void noHardKinds()
+    {
+        FakeHistory history;
+        history.customers[QStringLiteral("b")] = {served(QStringLiteral("b"), 1, 9, 1, Outcome::Right, 32, 100)};
+        ProgressWindow window(history.source());
+        window.showPlayer(1);
+        QVERIFY(window.report().hardAmounts.empty());
+        auto *kinds = window.findChild<QTableWidget *>(QStringLiteral("HardAmounts"));
+        QCOMPARE(kinds->rowCount(), 1);
+        QCOMPARE(kinds->item(0, 0)->text(), QStringLiteral("None of these yet"));
+    }
+
     // One child: a name, no chooser; no clearing where the source has none.
     void oneChild()
     {
