@@ -24,6 +24,8 @@
 #include <QAction>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLibrary>
+#include <QMessageBox>
 
 #include <cstdio>
 #include <cstdlib>
@@ -238,7 +240,25 @@ bool App::_FileProgress_Action()
             return m_gui && m_gui->customers->parentAllows(true) && history().clear(id);
         };
         source.problem = [this] { return history().problem(); };
-        m_progress = new progress::ProgressWindow(std::move(source));
+        // The window, with Qt's charts, comes from a module beside the
+        // program, loaded now rather than at every start.
+        using MakeWindow = QWidget *(*)(const progress::ProgressSource *);
+        static const MakeWindow make = [] {
+            QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/zingaroo-progress"));
+            const auto found = reinterpret_cast<MakeWindow>(module.resolve("zingaroo_progress_window"));
+            if (!found)
+                std::fprintf(stderr, "zingaroo: the Progress window could not be loaded: %s\n",
+                             qPrintable(module.errorString()));
+            return found;
+        }();
+        if (!make) {
+            QMessageBox::warning(m_gui, QStringLiteral("Progress"),
+                                 QStringLiteral("The Progress window could not be loaded: the file "
+                                                "zingaroo-progress.so is missing beside the program. "
+                                                "Installing the game again brings it back."));
+            return true;
+        }
+        m_progress = make(&source);
     }
     ui::showInFront(m_progress);
     return true;

@@ -6,7 +6,6 @@
 #include "help/printing.h"
 #include "history/history.h"
 #include "prices/prices.h"
-#include "progress/progresswindow.h"
 #include "shop/customerfile.h"
 #include "shop/players.h"
 #include "shop/prefs.h"
@@ -370,11 +369,15 @@ private Q_SLOTS:
         QVERIFY(customers.back().skipped);
         QCOMPARE(customers.back().total, skippedTotal);
 
+        // The window comes from the module the game loads on first use.
         QVERIFY(choose("FileProgress"));
-        auto *window = qobject_cast<progress::ProgressWindow *>(app()->progressWindow());
+        QWidget *window = app()->progressWindow();
         QVERIFY(window && window->isVisible());
-        QCOMPARE(window->report().customers, int(before + 1));
-        QCOMPARE(window->report().latest.front().verdict, u"Skipped"_s);
+        QCOMPARE(window->objectName(), u"ProgressWindow"_s);
+        auto *latest = window->findChild<QTableWidget *>(u"LatestCustomers"_s);
+        QVERIFY(latest);
+        QCOMPARE(latest->rowCount(), int(before + 1));
+        QCOMPARE(latest->item(0, latest->columnCount() - 1)->text(), u"Skipped"_s);
         // Asked for again, the same window comes to the front.
         QVERIFY(choose("FileProgress"));
         QCOMPARE(app()->progressWindow(), window);

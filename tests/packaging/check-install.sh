@@ -89,6 +89,8 @@ check_layout() {
   [[ "$(readlink -f "$link")" == "$(readlink -f "$program")" ]] \
     || fail "$what: usr/bin/zingaroo -> $target does not lead to the program"
   ok "$what: usr/bin/zingaroo -> $target"
+  # The Progress window is a module the program loads from its own folder.
+  [[ -f "$(dirname "$program")/zingaroo-progress.so" ]] || fail "$what: no zingaroo-progress.so beside the program"
 
   # The program takes its clips from <its own folder>/../Resources; the link
   # is resolved first, so that is usr/lib/zingaroo/Resources.
