@@ -13,24 +13,13 @@
 #include <QtTest>
 
 using namespace prefModule;
+using prefsfiles::readAll;
+using prefsfiles::writeFile;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(prefModule::CustomerSettings)
 
 namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 CustomerSettings settings(bool on, int level, int served, int right)
 {
     CustomerSettings s;

@@ -14,25 +14,12 @@
 #include <QtTest>
 
 using namespace prefModule;
+using prefsfiles::readAll;
+using prefsfiles::writeFile;
 using namespace Qt::StringLiterals;
 using shop::CurrencyId;
 
 Q_DECLARE_METATYPE(shop::CurrencyId)
-
-namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-} // namespace
 
 class TestMoneyFile : public QObject
 {

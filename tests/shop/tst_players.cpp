@@ -13,22 +13,11 @@
 #include <QtTest>
 
 using namespace prefModule;
+using prefsfiles::readAll;
+using prefsfiles::writeFile;
 using namespace Qt::StringLiterals;
 
 namespace {
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 CustomerSettings customers(int level, int served, int right)
 {
     CustomerSettings s;

@@ -12,19 +12,13 @@
 #include <sys/stat.h>
 
 using namespace prefModule;
+using prefsfiles::writeFile;
 
 namespace {
 QString readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
 }
 
 // The loaded state in one comparable line.
