@@ -173,6 +173,9 @@ void CustomerDesk::start()
 {
     settings = prefModule::loadCustomers();
     players_ = prefModule::loadPlayers(settings);
+    // The children's file has the last word on the child's level and tally
+    // unless the customers' file is ahead of it (an older version played).
+    playAsCurrentChild();
     if (settings.seeded)
         dice = shop::Dice(settings.seed);
     updateMenu();
@@ -314,11 +317,9 @@ void CustomerDesk::choosePlayer(const QString &id)
         return;
     // The child who played keeps what they earned; the new one plays at
     // their own level with their own tally.
-    players_.currentPlayer().level = settings.level;
-    players_.currentPlayer().tally = settings.tally;
+    keepChildsProgress();
     players_.current = id;
-    settings.level = players_.currentPlayer().level;
-    settings.tally = players_.currentPlayer().tally;
+    playAsCurrentChild();
     updateMenu();
     save();
     if (settings.on)
@@ -327,8 +328,6 @@ void CustomerDesk::choosePlayer(const QString &id)
 
 void CustomerDesk::addPlayer(const QString &name, int colour, int picture)
 {
-    players_.currentPlayer().level = settings.level;
-    players_.currentPlayer().tally = settings.tally;
     if (!players_.add(name, colour, picture))
         return;
     save();
@@ -343,11 +342,9 @@ void CustomerDesk::removePlayer(const QString &id)
     if (!players_.find(id) || players_.list.size() < 2 || !parentAllows())
         return;
     const bool wasPlaying = id == players_.current;
-    players_.currentPlayer().level = settings.level;
-    players_.currentPlayer().tally = settings.tally;
+    keepChildsProgress();
     players_.remove(id);
-    settings.level = players_.currentPlayer().level;
-    settings.tally = players_.currentPlayer().tally;
+    playAsCurrentChild();
     save();
     updateMenu();
     if (chooser_)
@@ -394,10 +391,24 @@ void CustomerDesk::hideTicket()
         parts.makeRoomBeside(QSize());
 }
 
-void CustomerDesk::save()
+// The level and tally the desk plays with are the current child's: kept
+// with the child before another one plays, and taken from the child who
+// plays now.
+void CustomerDesk::keepChildsProgress()
 {
     players_.currentPlayer().level = settings.level;
     players_.currentPlayer().tally = settings.tally;
+}
+
+void CustomerDesk::playAsCurrentChild()
+{
+    settings.level = players_.currentPlayer().level;
+    settings.tally = players_.currentPlayer().tally;
+}
+
+void CustomerDesk::save()
+{
+    keepChildsProgress();
     const bool customersSaved = prefModule::saveCustomers(settings);
     const bool playersSaved = prefModule::savePlayers(players_);
     if (customersSaved && playersSaved)

@@ -161,6 +161,8 @@ private:
     void say(const std::function<void()> &clips);
     void sayLevelNews() const;
     void save();
+    void keepChildsProgress();
+    void playAsCurrentChild();
     void openChooser();
     // The customer done with: kept, the level rule applied, the files saved.
     void finishCustomer(shop::CustomerResult result);

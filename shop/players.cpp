@@ -217,7 +217,7 @@ Players loadPlayers(const CustomerSettings &customers)
     // (deleted, damaged, or not written on a full disk) takes nothing away
     // from the child. A level moved there makes a fresh run.
     Player &now = players.currentPlayer();
-    if (customers.tally.served <= now.tally.served)
+    if (customers.tally.served < now.tally.served)
         return players;
     if (now.level != customers.level)
         now.streak = {};

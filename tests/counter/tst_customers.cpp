@@ -1188,6 +1188,22 @@ private Q_SLOTS:
         QCOMPARE(kept.size(), std::size_t(1));
     }
 
+    // A customers' file that is behind (deleted, damaged, not written on a
+    // full disk) takes nothing from the child: the game plays on at the
+    // child's level with the child's tally, and keeps them.
+    void childsProgressOutlivesTheCustomersFile()
+    {
+        writePlayers("#Player 1\n#Level 3\n#Served 40\n#RightFirstTime 31\n");
+        startWith(customersFile(1, 6));
+        QCOMPARE(desk()->remembered().level, 3);
+        QCOMPARE(desk()->remembered().tally, (shop::Tally{40, 31}));
+        QCOMPARE(desk()->order().level, 3);
+        QTest::keyClick(activeCounter(), Qt::Key_N);
+        const prefModule::Player child = prefModule::loadPlayers(prefModule::loadCustomers()).list.front();
+        QCOMPARE(child.tally, (shop::Tally{40, 31}));
+        QCOMPARE(prefModule::loadCustomers().tally, (shop::Tally{40, 31}));
+    }
+
     // A run of right customers offers the next level, taken with Y or left
     // with N (Next Order); a run of misses steps back, kindly; a level a
     // parent chose never moves.

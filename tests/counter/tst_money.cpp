@@ -10,6 +10,7 @@
 #include "shop/customer.h"
 #include "shop/customerfile.h"
 #include "shop/moneyfile.h"
+#include "shop/players.h"
 #include "support/testmain.h"
 #include "ui/menus.h"
 
@@ -94,6 +95,7 @@ private Q_SLOTS:
         closeGame();
         QFile::remove(prefModule::moneyFilePath());
         QFile::remove(prefModule::customersFilePath());
+        QFile::remove(prefModule::playersFilePath());
     }
 
     void buttonsFollowTheChoice_data()

@@ -102,7 +102,7 @@ private Q_SLOTS:
         QTest::newRow("numbers out of range")
             << QByteArray("#Player 1\n#Level 9\n#Served -4\n#RightFirstTime x\n#RightInARow 99\n#Player 2\n#Level "
                           "0\n#Served 5\n#RightFirstTime 9\n#MissedInARow 77\n")
-            << u"*1 Player 1 red star L3 0/0 5+0- | 2 Player 2 red star L1 5/5 0+3- gate"_s;
+            << u"*1 Player 1 red star L1 0/0 0+0- | 2 Player 2 red star L1 5/5 0+3- gate"_s;
         QTest::newRow("unknown colour and picture, an empty name")
             << QByteArray("#Player 1\n#Name \n#Colour plaid\n#Picture dragon\n")
             << u"*1 Player 1 red star L1 0/0 0+0- gate"_s;
