@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsScene>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -354,7 +356,7 @@ ProgressWindow::ProgressWindow(ProgressSource source, QWidget *parent)
     m_chartView->setRenderHint(QPainter::Antialiasing);
     m_chartView->setFocusPolicy(Qt::StrongFocus);
     m_chartView->setFrameShape(QFrame::NoFrame);
-    m_chartView->setMinimumSize(420, 260);
+    m_chartView->setMinimumSize(300, 220);
     m_noRecentDays = new QLabel(m_chartPlace);
     m_noRecentDays->setObjectName(QStringLiteral("NoRecentDays"));
     m_noRecentDays->setFont(heading);
@@ -427,9 +429,13 @@ ProgressWindow::ProgressWindow(ProgressSource source, QWidget *parent)
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    // Made for a netbook's 1024 x 600 with a panel and a title bar.
-    resize(980, 520);
     showPlayer(m_players.empty() ? -1 : 0);
+    // Made for a netbook's 1024 x 600 with a panel and a title bar; on a
+    // smaller screen as large as its free area allows, frame included.
+    QSize size(980, 520);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    resize(size.expandedTo(minimumSizeHint()));
 }
 
 QString ProgressWindow::childName() const

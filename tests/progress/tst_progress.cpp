@@ -13,6 +13,7 @@
 #include <QLineSeries>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedBarSeries>
 #include <QTabBar>
 #include <QTableWidget>
@@ -395,6 +396,14 @@ private Q_SLOTS:
         QVERIFY(window.width() <= 1000 && window.height() <= 540);
         QVERIFY(window.minimumSizeHint().width() <= window.width());
         QVERIFY(window.minimumSizeHint().height() <= window.height());
+        // On a smaller one (the tests' screen is 800 pixels wide), inside it.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(window.width() <= screen.width() && window.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                .arg(window.width())
+                                .arg(window.height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
         auto *chooser = window.findChild<QComboBox *>(QStringLiteral("PlayerChooser"));
         chooser->setFocus();
         QStringList visited;
