@@ -2,10 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QPalette>
+#include <QSet>
 #include <QShortcut>
 #include <QWidget>
 
@@ -41,12 +44,49 @@ QFont desktopFont()
     return f;
 }
 
+// The first of a family and its stand-ins that is installed. Asked for a
+// family it lacks, Qt searches for that name at every size and asks
+// fontconfig for its fallbacks before it takes the same stand-in: asking for
+// the stand-in itself draws the same text, a few milliseconds sooner at
+// start. Where none is installed, the name stays and Qt's own fallbacks
+// decide as before.
+QString installedFamily(const QString &family)
+{
+    static QHash<QString, QString> chosen;
+    static QSet<QString> installed;
+    static bool watching = false;
+    if (!watching && qGuiApp) {
+        watching = true;
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [] {
+            chosen.clear();
+            installed.clear();
+        });
+    }
+    const QStringList candidates = QStringList{family} + QFont::substitutes(family);
+    const QString key = candidates.join(u'\n');
+    if (const auto it = chosen.constFind(key); it != chosen.constEnd())
+        return *it;
+    if (installed.isEmpty()) {
+        for (const QString &name : QFontDatabase::families())
+            installed.insert(name.toCaseFolded());
+    }
+    QString use = family;
+    for (const QString &candidate : candidates) {
+        if (installed.contains(candidate.toCaseFolded())) {
+            use = candidate;
+            break;
+        }
+    }
+    chosen.insert(key, use);
+    return use;
+}
+
 } // namespace
 
 QFont font(const QString &family, int size, bool bold)
 {
     installFontSubstitutions();
-    QFont f = family == u"System" ? desktopFont() : QFont(family);
+    QFont f = family == u"System" ? desktopFont() : QFont(installedFamily(family));
     f.setPixelSize(size);
     f.setBold(bold);
     return f;

@@ -3,9 +3,9 @@
 // window (mapped), to the first drawing into it (the first frame, from the
 // DAMAGE extension), the resident memory a second later, and the CPU used and
 // the times any of its threads woke up over three idle seconds. Runs the programs interleaved (A B A B …) on the
-// current DISPLAY, each with a fresh HOME and no session bus, first warm, then cold (the page cache dropped before
-// every run, which needs root), and prints medians side by side in one table. It reports, it never judges: timing never
-// fails it.
+// current DISPLAY, each with a fresh HOME and runtime folder and no session bus, first warm, then cold (the page cache
+// dropped before every run, which needs root), and prints medians side by side in one table. It reports, it never
+// judges: timing never fails it.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
@@ -126,12 +126,19 @@ Sample runOnce(const char *program, int index, bool cold)
     char home[] = "/tmp/zbench-home-XXXXXX";
     if (!mkdtemp(home))
         std::exit(2);
+    // A login session gives every program a private runtime folder in
+    // memory; without one a program falls back to /tmp, on disk here, where
+    // a lock file's sync alone costs a millisecond no desktop pays.
+    char runtime[] = "/dev/shm/zbench-run-XXXXXX";
+    const bool haveRuntime = mkdtemp(runtime) != nullptr;
 
     const auto t0 = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("HOME", home, 1);
         setenv("XDG_CONFIG_HOME", (std::string(home) + "/.config").c_str(), 1);
+        if (haveRuntime)
+            setenv("XDG_RUNTIME_DIR", runtime, 1);
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         // Their chatter would break up the table.
@@ -201,6 +208,8 @@ Sample runOnce(const char *program, int index, bool cold)
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     std::string rm = std::string("rm -rf '") + home + "'";
+    if (haveRuntime)
+        rm += std::string(" '") + runtime + "'";
     if (std::system(rm.c_str()) != 0)
         std::fprintf(stderr, "startup_bench: could not remove %s\n", home);
     return s;

@@ -33,8 +33,11 @@
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -364,6 +367,53 @@ private Q_SLOTS:
             delete GUI::instance();
         }
         QCOMPARE(look[1], look[0]);
+    }
+
+    // The windows ask for an installed stand-in by its own name; it must be
+    // the face Qt itself would pick for the name, and a name with nothing of
+    // it installed stays for Qt's fallbacks to decide.
+    void fontNamesGiveTheFaceQtWouldPick_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("standIns");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("Helvetica Neue bold") << QStringLiteral("Helvetica Neue") << QStringList() << true;
+        QTest::newRow("Helvetica Neue plain") << QStringLiteral("Helvetica Neue") << QStringList() << false;
+        QTest::newRow("Arial") << QStringLiteral("Arial") << QStringList() << true;
+        QTest::newRow("Courier") << QStringLiteral("Courier") << QStringList() << false;
+        // Matched whatever the case the name is written in.
+        QTest::newRow("stand-in in another case")
+            << QStringLiteral("Zingaroo Test Face")
+            << QStringList{QStringLiteral("No Such Face"), QFontInfo(QApplication::font()).family().toUpper()} << true;
+        QTest::newRow("nothing installed")
+            << QStringLiteral("Zingaroo Test Face") << QStringList{QStringLiteral("No Such Face")} << true;
+    }
+    void fontNamesGiveTheFaceQtWouldPick()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, standIns);
+        QFETCH(bool, bold);
+        if (!standIns.isEmpty())
+            QFont::insertSubstitutions(name, standIns);
+        const auto restore = qScopeGuard([&] {
+            if (!standIns.isEmpty())
+                QFont::removeSubstitutions(name);
+        });
+        const QFont asked = ui::font(name, 20, bold);
+        QFont byName(name);
+        byName.setPixelSize(20);
+        byName.setBold(bold);
+        QCOMPARE(QFontInfo(asked).family(), QFontInfo(byName).family());
+        QCOMPARE(QFontInfo(asked).bold(), bold);
+        const QStringList installed = QFontDatabase::families();
+        const auto isInstalled = [&installed](const QString &family) {
+            return installed.contains(family, Qt::CaseInsensitive);
+        };
+        const QStringList candidates = QStringList{name} + QFont::substitutes(name);
+        if (std::any_of(candidates.begin(), candidates.end(), isInstalled))
+            QVERIFY2(isInstalled(asked.families().value(0)), qPrintable(asked.families().join(u',')));
+        else
+            QCOMPARE(asked.families(), QStringList{name});
     }
 
     // At the desktop's font size, larger ones too, every text fits its
