@@ -109,6 +109,22 @@ private slots:
         }
     }
 
+    // A version longer than the box is wide (a developer's build) stops at
+    // the box's edge and is set smaller there, whole.
+    void longVersionStaysInsideTheBox()
+    {
+        showAbout();
+        AboutBox *box = AboutBox::existing();
+        auto *l = box->findChild<QLabel *>(QStringLiteral("StaticText4"));
+        QVERIFY(l);
+        const QString version = QStringLiteral("2.3.0-45-gabcdef0-dirty");
+        ui::setTextGrowingRight(l, version);
+        QCOMPARE(l->text(), version);
+        QCOMPARE(l->x(), 136);
+        QVERIFY2(l->geometry().right() < box->width() - 2, qPrintable(QString::number(l->geometry().right())));
+        QVERIFY(l->fontMetrics().horizontalAdvance(version) <= l->width());
+    }
+
     void tabOrderFollowsCreation()
     {
         showAbout();
