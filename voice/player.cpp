@@ -205,6 +205,12 @@ public:
             }
         });
         connect(&m_out, &PulseOutput::taken, this, &AudioWorker::clipTaken);
+        // Said again: those clips end later, and their new ends come with
+        // taken() as they go to the server again.
+        connect(&m_out, &PulseOutput::saidAgainFrom, this, [this](quint64 id) {
+            while (!m_pending.empty() && m_pending.back().first >= id)
+                m_pending.pop_back();
+        });
         connect(&m_out, &PulseOutput::pulling, this, [this] {
             m_pulled = true;
             emit outputState(true, m_openGeneration);
@@ -225,6 +231,7 @@ public:
             return;
         }
         m_out.enqueue(pcm, id);
+        m_out.noteRunning();
         m_lastQueued = id;
         if (!m_heardTimer.isActive())
             m_heardTimer.start(stallCheckMs);
@@ -293,6 +300,8 @@ private:
 
     void clipTaken(quint64 id, qint64 endUSecs)
     {
+        if (id <= m_lastSettled)
+            return; // heard already, and said again after a pause
         m_pending.push_back({id, endUSecs + (m_out.positionExact() ? heardMarginUs : heardMarginAheadUs)});
         emit taken(id);
         m_heardTimer.start(0);
@@ -305,6 +314,7 @@ private:
     {
         if (!m_out.isOpen())
             return;
+        m_out.noteRunning();
         const bool stoodStill = m_sinceCheck.isValid() && m_sinceCheck.elapsed() > stallCheckMs + lateMs;
         m_sinceCheck.start();
         if (stoodStill) {

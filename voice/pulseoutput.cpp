@@ -36,7 +36,18 @@ constexpr int startMs = 20;
 // going on this long past its last request, and no further.
 constexpr int readOnMs = 3 * requestMs;
 
+// The server asks every requestMs while it plays, so a server that asked for
+// nothing this long, while the program ran, stood still: its sink suspended,
+// or the server itself stopped. Longer than the buffer: a pause shorter than
+// what the server holds leaves no gap in the sound.
+constexpr qint64 stoodStillNs = qint64(bufferMs + 150) * 1000000;
+// How recently the audio thread must have looked at the stream for the
+// program to count as running (it looks at least every quarter second while
+// a clip is queued).
+constexpr qint64 runningNs = 400 * 1000000LL;
+
 std::atomic<quint64> underflowCount{0};
+std::atomic<quint64> wordsSaidAgainCount{0};
 std::atomic<quint64> silenceBetweenClipsCount{0};
 
 qint64 monotonicNs()
@@ -167,6 +178,62 @@ quint64 PulseOutput::underflows()
 quint64 PulseOutput::silencesBetweenClips()
 {
     return silenceBetweenClipsCount.load();
+}
+
+quint64 PulseOutput::wordsSaidAgain()
+{
+    return wordsSaidAgainCount.load();
+}
+
+void PulseOutput::noteRunning()
+{
+    m_runningNs.store(monotonicNs());
+}
+
+// After the server stood still with part of a word in its buffer, the word
+// came out in two pieces with the pause between, or its held part was lost
+// as the server caught up: either way a word a child cannot make out. What
+// the server holds is dropped, and the clips go again from the start of the
+// word it was playing.
+void PulseOutput::sayWordInFlightAgainLocked()
+{
+    const pa_buffer_attr *attr = pa_stream_get_buffer_attr(m_stream);
+    const size_t writable = pa_stream_writable_size(m_stream);
+    if (!attr || writable == size_t(-1))
+        return;
+    // Where the server stands: all it was handed, less what it still holds
+    // by its own count.
+    const qint64 held = std::clamp<qint64>(qint64(attr->tlength) - qint64(writable), 0, m_handed);
+    const qint64 at = m_handed - held;
+    const auto word = std::find_if(m_recent.begin(), m_recent.end(), [at](const Handed &h) {
+        return h.start < at && at < h.start + qint64(h.pcm.size());
+    });
+    if (word == m_recent.end())
+        return; // it stood still between words: nothing was cut
+    pa_operation *flush = pa_stream_flush(m_stream, nullptr, nullptr);
+    if (!flush)
+        return;
+    pa_operation_unref(flush);
+    // The clip being handed over is the last one begun: its rest is in it.
+    if (m_offset > 0 && !m_queue.empty())
+        m_queue.pop_front();
+    m_offset = 0;
+    std::deque<Queued> again;
+    for (auto it = word; it != m_recent.end(); ++it)
+        again.push_back({it->pcm, it->id});
+    m_queue.insert(m_queue.begin(), again.begin(), again.end());
+    const quint64 firstId = word->id;
+    m_recent.erase(word, m_recent.end());
+    m_handed = at;
+    ++wordsSaidAgainCount;
+    const quint64 serial = m_serial.load();
+    QMetaObject::invokeMethod(
+        this,
+        [this, serial, firstId] {
+            if (serial == m_serial.load())
+                emit saidAgainFrom(firstId);
+        },
+        Qt::QueuedConnection);
 }
 
 qint64 PulseOutput::bytesFor(int ms) const
@@ -336,10 +403,13 @@ void PulseOutput::streamStateCallback(pa_stream *s, void *self)
 void PulseOutput::streamWriteCallback(pa_stream *s, size_t bytes, void *self)
 {
     auto *out = static_cast<PulseOutput *>(self);
-    out->m_lastRequestNs.store(monotonicNs());
-    out->m_lastAnswerNs.store(monotonicNs());
+    const qint64 now = monotonicNs();
+    const qint64 silentNs = now - out->m_lastRequestNs.exchange(now);
+    out->m_lastAnswerNs.store(now);
     if (s != out->m_stream)
         return;
+    if (!out->m_firstRequest && silentNs > stoodStillNs && now - out->m_runningNs.load() < runningNs)
+        out->sayWordInFlightAgainLocked();
     out->writeLocked(bytes);
     if (out->m_firstRequest) {
         out->m_firstRequest = false;
@@ -365,6 +435,12 @@ size_t PulseOutput::fillLocked(char *data, size_t bytes)
             if (m_silenceAfterClip)
                 ++silenceBetweenClipsCount;
             m_clipEnded = m_silenceAfterClip = false;
+            // A clip ended more than a buffer ago is out of the server's hands.
+            const qint64 begins = m_handed + qint64(written);
+            while (!m_recent.empty()
+                   && m_recent.front().start + qint64(m_recent.front().pcm.size()) < begins - bytesFor(2 * bufferMs))
+                m_recent.pop_front();
+            m_recent.push_back({m_queue.front().pcm, m_queue.front().id, begins});
         }
         const QByteArray &front = m_queue.front().pcm;
         const size_t n = std::min(bytes - written, size_t(front.size() - m_offset));
@@ -470,6 +546,7 @@ void PulseOutput::dropStreamLocked()
 {
     m_queue.clear();
     m_offset = 0;
+    m_recent.clear();
     if (!m_stream)
         return;
     pa_stream_set_state_callback(m_stream, nullptr, nullptr);

@@ -64,6 +64,10 @@ public:
     // Counts the server as having asked and answered just now (after the
     // program itself stood still, when its silence meant nothing).
     void forgiveSilence();
+    // The audio thread calls this as it looks at the stream: the program
+    // runs. A server that then asked for nothing for a long while stood
+    // still itself, with part of a word in its buffer.
+    void noteRunning();
     // Whether the server is known to report the playback position as the
     // sound comes out (PulseAudio). PipeWire's stand-in was seen up to 22 ms
     // ahead of the sound; unknown servers, and any server before it said
@@ -76,11 +80,16 @@ public:
     // silence had been fed between them.
     static quint64 underflows();
     static quint64 silencesBetweenClips();
+    // Words said again from their start after the server stood still.
+    static quint64 wordsSaidAgain();
 
 signals:
     // A clip's last sample has been handed to the server; endUSecs is its
     // end in the stream.
     void taken(quint64 id, qint64 endUSecs);
+    // The clips from id on go to the server again (after it stood still):
+    // their ends come anew with taken().
+    void saidAgainFrom(quint64 id);
     // The server asked for the first samples: the stream plays.
     void pulling();
     // The connection or the stream broke (the server went away, or took the
@@ -91,6 +100,11 @@ private:
     struct Queued {
         QByteArray pcm;
         quint64 id;
+    };
+    struct Handed {
+        QByteArray pcm;
+        quint64 id;
+        qint64 start; // in the stream, bytes
     };
     static void contextStateCallback(pa_context *c, void *self);
     static void serverInfoCallback(pa_context *c, const pa_server_info *info, void *self);
@@ -103,6 +117,7 @@ private:
     void writeLocked(size_t bytes);
     qint64 bytesFor(int ms) const;
     void dropStreamLocked();
+    void sayWordInFlightAgainLocked();
     void dropContextLocked();
     size_t fillLocked(char *data, size_t bytes);
     void postFailure();
@@ -118,14 +133,16 @@ private:
     bool m_streamWanted = false;
     // Under the library's lock:
     std::deque<Queued> m_queue;
-    qint64 m_offset = 0; // into m_queue.front()
-    qint64 m_handed = 0; // bytes handed to the server on this stream, silence included
+    qint64 m_offset = 0;         // into m_queue.front()
+    std::deque<Handed> m_recent; // clips begun on this stream that the server may still hold
+    qint64 m_handed = 0;         // bytes handed to the server on this stream, silence included
     bool m_firstRequest = true;
     bool m_clipEnded = false;              // a clip ended on this stream, and nothing has started since
     bool m_silenceAfterClip = false;       // and silence was fed after it
     mutable qint64 m_lastTimingAskNs = 0;  // on the audio thread
     std::atomic<qint64> m_lastTimingNs{0}; // the server's last timing report
     std::atomic<qint64> m_lastRequestNs{0};
+    std::atomic<qint64> m_runningNs{0};
     std::atomic<qint64> m_lastAnswerNs{0}; // 0: no stream, or no answer yet
     std::atomic<bool> m_positionExact{false};
 };

@@ -9,6 +9,7 @@
 #include "speechcapture.h"
 #include "support/testmain.h"
 #include "voice/player.h"
+#include "voice/pulseoutput.h"
 #include "voice/speak.h"
 
 #include <QElapsedTimer>
@@ -468,6 +469,7 @@ private slots:
             });
         });
         Ticker ticker;
+        const quint64 saidAgainBefore = voice::PulseOutput::wordsSaidAgain();
         voice::SpeakPrice(1234);
         const double returnedMs = double(clock.nsecsElapsed()) / 1e6;
         const int ticks = ticker.ticks;
@@ -500,12 +502,17 @@ private slots:
         if (finished) {
             // The rest of the sentence came out, and the call returned only
             // once it had (the recording's clock is a few ms late, if at all).
-            // On PipeWire a stopped server continued now and then garbles the
-            // word that its own buffer held across the stop ("cents" here);
-            // the sentence still goes on to its end.
-            const bool wordAcrossTheStopKept = serverKind() != QLatin1String("pipewire");
-            if (awayAtMs < 2000)
+            // The word the server held across the stop ("cents" here) is
+            // said again from its start, whole. PipeWire's graph stopped
+            // under its pulse server still garbles it now and then, beyond
+            // what a client's stream can mend; the sentence goes on to its
+            // end all the same.
+            const bool wordAcrossTheStopKept = how != QLatin1String("graph stopped");
+            if (awayAtMs < 2000) {
                 QVERIFY2((rest[2].match > 0.85 || !wordAcrossTheStopKept) && rest[3].match > 0.85, qPrintable(found));
+                if (wordAcrossTheStopKept)
+                    QVERIFY2(voice::PulseOutput::wordsSaidAgain() > saidAgainBefore, "no word was said again");
+            }
             QVERIFY2(soundEndMs > awayAtMs, "nothing came out after the sound returned");
             QVERIFY2(
                 returnedMs >= soundEndMs - 50,
