@@ -152,43 +152,41 @@ bool playersFileExists()
 Players loadPlayers(const CustomerSettings &customers)
 {
     Players players;
-    {
-        // "#Name text" lines as in the other files of the folder: the family's
-        // lines first, then a "#Player id" line opening each child's.
-        Player *child = nullptr;
-        for (const Directive &d : readDirectives(playersFilePath())) {
-            const QString &text = d.text;
-            auto is = [&d](const char *key) { return shop::sameText(d.name, QString::fromLatin1(key)); };
-            if (is("Player")) {
-                child = nullptr;
-                if (players.list.size() >= std::size_t(mostPlayers))
-                    continue;
-                players.list.push_back(newPlayer(text));
-                child = &players.list.back();
-            } else if (!child) {
-                if (is("Current"))
-                    players.current = text;
-                else if (is("Gate") && !text.isEmpty())
-                    players.gateChosen = yes(text);
-            } else if (is("Name")) {
-                child->name = safePlayerName(text);
-            } else if (is("Colour")) {
-                child->colour = indexOf(playerColours, text);
-            } else if (is("Picture")) {
-                child->picture = indexOf(playerPictures, text);
-            } else if (is("Level")) {
-                child->level = qBound(shop::firstLevel, shop::wholePart(shop::textValue(text)), shop::lastLevel);
-            } else if (is("LevelFixed")) {
-                child->levelFixed = yes(text);
-            } else if (is("Served")) {
-                child->tally.served = count(text);
-            } else if (is("RightFirstTime")) {
-                child->tally.rightFirstTime = count(text);
-            } else if (is("RightInARow")) {
-                child->streak.right = std::min(count(text), shop::rightInARowForNextLevel);
-            } else if (is("MissedInARow")) {
-                child->streak.missed = std::min(count(text), shop::missedInARowForEasierLevel);
-            }
+    // "#Name text" lines as in the other files of the folder: the family's
+    // lines first, then a "#Player id" line opening each child's.
+    Player *child = nullptr;
+    for (const Directive &d : readDirectives(playersFilePath())) {
+        const QString &text = d.text;
+        auto is = [&d](const char *key) { return shop::sameText(d.name, QString::fromLatin1(key)); };
+        if (is("Player")) {
+            child = nullptr;
+            if (players.list.size() >= std::size_t(mostPlayers))
+                continue;
+            players.list.push_back(newPlayer(text));
+            child = &players.list.back();
+        } else if (!child) {
+            if (is("Current"))
+                players.current = text;
+            else if (is("Gate") && !text.isEmpty())
+                players.gateChosen = yes(text);
+        } else if (is("Name")) {
+            child->name = safePlayerName(text);
+        } else if (is("Colour")) {
+            child->colour = indexOf(playerColours, text);
+        } else if (is("Picture")) {
+            child->picture = indexOf(playerPictures, text);
+        } else if (is("Level")) {
+            child->level = qBound(shop::firstLevel, shop::wholePart(shop::textValue(text)), shop::lastLevel);
+        } else if (is("LevelFixed")) {
+            child->levelFixed = yes(text);
+        } else if (is("Served")) {
+            child->tally.served = count(text);
+        } else if (is("RightFirstTime")) {
+            child->tally.rightFirstTime = count(text);
+        } else if (is("RightInARow")) {
+            child->streak.right = std::min(count(text), shop::rightInARowForNextLevel);
+        } else if (is("MissedInARow")) {
+            child->streak.missed = std::min(count(text), shop::missedInARowForEasierLevel);
         }
     }
     // A child whose id is missing or taken by another gets a new one, and a
