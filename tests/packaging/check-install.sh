@@ -190,8 +190,12 @@ ok "changelog ($version, $(field Maintainer)), copyright (GPL-3+) and manual pag
 echo "== lintian $(basename "$deb")"
 # Info, pedantic and experimental tags are shown for the record; any error or
 # warning fails.
+# Lintian leaves a database file behind in its temporary folder at times:
+# give it one inside ours, which goes when the check ends.
 lintian_rc=0
-lintian --pedantic --display-info --display-experimental "$deb" >"$work/lintian.log" 2>&1 || lintian_rc=$?
+mkdir -p "$work/lintian-tmp"
+TMPDIR="$work/lintian-tmp" lintian --pedantic --display-info --display-experimental "$deb" >"$work/lintian.log" 2>&1 \
+  || lintian_rc=$?
 cat "$work/lintian.log"
 ! grep -q '^[EW]: ' "$work/lintian.log" || fail "lintian reports errors or warnings"
 ((lintian_rc == 0)) || fail "lintian exited with status $lintian_rc"
