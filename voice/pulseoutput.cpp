@@ -206,7 +206,7 @@ void PulseOutput::sayWordInFlightAgainLocked()
     const qint64 held = std::clamp<qint64>(qint64(attr->tlength) - qint64(writable), 0, m_handed);
     const qint64 at = m_handed - held;
     const auto word = std::find_if(m_recent.begin(), m_recent.end(), [at](const Handed &h) {
-        return h.start < at && at < h.start + qint64(h.pcm.size());
+        return h.start < at && at < h.start + qint64(h.clip.pcm.size());
     });
     if (word == m_recent.end())
         return; // it stood still between words: nothing was cut
@@ -220,9 +220,9 @@ void PulseOutput::sayWordInFlightAgainLocked()
     m_offset = 0;
     std::deque<Queued> again;
     for (auto it = word; it != m_recent.end(); ++it)
-        again.push_back({it->pcm, it->id});
+        again.push_back(it->clip);
     m_queue.insert(m_queue.begin(), again.begin(), again.end());
-    const quint64 firstId = word->id;
+    const quint64 firstId = word->clip.id;
     m_recent.erase(word, m_recent.end());
     m_handed = at;
     ++wordsSaidAgainCount;
@@ -438,9 +438,10 @@ size_t PulseOutput::fillLocked(char *data, size_t bytes)
             // A clip ended more than a buffer ago is out of the server's hands.
             const qint64 begins = m_handed + qint64(written);
             while (!m_recent.empty()
-                   && m_recent.front().start + qint64(m_recent.front().pcm.size()) < begins - bytesFor(2 * bufferMs))
+                   && m_recent.front().start + qint64(m_recent.front().clip.pcm.size())
+                          < begins - bytesFor(2 * bufferMs))
                 m_recent.pop_front();
-            m_recent.push_back({m_queue.front().pcm, m_queue.front().id, begins});
+            m_recent.push_back({m_queue.front(), begins});
         }
         const QByteArray &front = m_queue.front().pcm;
         const size_t n = std::min(bytes - written, size_t(front.size() - m_offset));

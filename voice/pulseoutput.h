@@ -102,8 +102,7 @@ private:
         quint64 id;
     };
     struct Handed {
-        QByteArray pcm;
-        quint64 id;
+        Queued clip;
         qint64 start; // in the stream, bytes
     };
     static void contextStateCallback(pa_context *c, void *self);
